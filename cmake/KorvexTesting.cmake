@@ -1,0 +1,21 @@
+# korvex_add_test(NAME name SOURCES ... LIBRARIES ... LABELS ... [QT] [ENVIRONMENT ...])
+# Builds one test program and registers it with ctest. GoogleTest programs use
+# gtest_main unless QT is given (Qt Test programs bring their own main).
+function(korvex_add_test)
+  cmake_parse_arguments(TEST "QT" "NAME;TIMEOUT" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
+  add_executable(${TEST_NAME} ${TEST_SOURCES})
+  target_link_libraries(${TEST_NAME} PRIVATE ${TEST_LIBRARIES} korvex_compile_options)
+  if(TEST_QT)
+    target_link_libraries(${TEST_NAME} PRIVATE Qt6::Test)
+  else()
+    target_link_libraries(${TEST_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
+  add_test(NAME ${TEST_NAME} COMMAND ${TEST_NAME})
+  set(environment "QT_QPA_PLATFORM=offscreen" "KORVEX_EMU=$<TARGET_FILE:korvex-emu>"
+                  "KORVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${TEST_ENVIRONMENT})
+  if(NOT TEST_TIMEOUT)
+    set(TEST_TIMEOUT 120)
+  endif()
+  set_tests_properties(${TEST_NAME} PROPERTIES LABELS "${TEST_LABELS}"
+                       ENVIRONMENT "${environment}" TIMEOUT ${TEST_TIMEOUT})
+endfunction()

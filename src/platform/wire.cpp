@@ -1,0 +1,202 @@
+#include "platform/wire.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace korvex::platform {
+
+void WireWriter::u16(uint16_t value) {
+    u8(static_cast<uint8_t>(value));
+    u8(static_cast<uint8_t>(value >> 8));
+}
+
+void WireWriter::u32(uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        u8(static_cast<uint8_t>(value >> shift));
+    }
+}
+
+void WireWriter::raw(const uint8_t *data, size_t length) {
+    if (length > 0) {
+        bytes_.insert(bytes_.end(), data, data + length);
+    }
+}
+
+void WireWriter::text(const std::string &value) {
+    const size_t length = value.size() > 0xFFFF ? 0xFFFF : value.size();
+    u16(static_cast<uint16_t>(length));
+    raw(reinterpret_cast<const uint8_t *>(value.data()), length);
+}
+
+bool WireReader::take(size_t length) {
+    if (failed_ || length > remaining()) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+uint8_t WireReader::u8() {
+    if (!take(1)) {
+        return 0;
+    }
+    return data_[position_++];
+}
+
+uint16_t WireReader::u16() {
+    if (!take(2)) {
+        return 0;
+    }
+    const uint16_t value = static_cast<uint16_t>(data_[position_] | (data_[position_ + 1] << 8));
+    position_ += 2;
+    return value;
+}
+
+uint32_t WireReader::u32() {
+    if (!take(4)) {
+        return 0;
+    }
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = (value << 8) | data_[position_ + static_cast<size_t>(i)];
+    }
+    position_ += 4;
+    return value;
+}
+
+std::vector<uint8_t> WireReader::raw(size_t length) {
+    if (!take(length)) {
+        return {};
+    }
+    std::vector<uint8_t> bytes(data_ + position_, data_ + position_ + length);
+    position_ += length;
+    return bytes;
+}
+
+std::string WireReader::text() {
+    const uint16_t length = u16();
+    const std::vector<uint8_t> bytes = raw(length);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> WireReader::rest() { return raw(remaining()); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until the deadline; -1 means wait without limit.
+int remainingMs(Clock::time_point deadline, bool limited) {
+    if (!limited) {
+        return -1;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool waitFor(int socketFd, short events, Clock::time_point deadline, bool limited) {
+    for (;;) {
+        pollfd entry{socketFd, events, 0};
+        const int wait = remainingMs(deadline, limited);
+        const int ready = ::poll(&entry, 1, wait);
+        if (ready > 0) {
+            return true;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool sendAll(int socketFd, const uint8_t *data, size_t length, int timeoutMs) {
+    const bool limited = timeoutMs >= 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
+    size_t sent = 0;
+    while (sent < length) {
+        if (!waitFor(socketFd, POLLOUT, deadline, limited)) {
+            return false;
+        }
+        const ssize_t written = ::send(socketFd, data + sent, length - sent, MSG_NOSIGNAL);
+        if (written < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                continue;
+            }
+            return false;
+        }
+        sent += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool receiveAll(int socketFd, uint8_t *data, size_t length, int timeoutMs) {
+    const bool limited = timeoutMs >= 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
+    size_t received = 0;
+    while (received < length) {
+        if (!waitFor(socketFd, POLLIN, deadline, limited)) {
+            return false;
+        }
+        const ssize_t count = ::recv(socketFd, data + received, length - received, 0);
+        if (count == 0) {
+            return false;
+        }
+        if (count < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                continue;
+            }
+            return false;
+        }
+        received += static_cast<size_t>(count);
+    }
+    return true;
+}
+
+bool sendMessage(int socketFd, const std::vector<uint8_t> &message, int timeoutMs) {
+    WireWriter framed;
+    framed.u32(static_cast<uint32_t>(message.size()));
+    framed.raw(message);
+    return sendAll(socketFd, framed.bytes().data(), framed.bytes().size(), timeoutMs);
+}
+
+bool receiveMessage(int socketFd, std::vector<uint8_t> &message, int timeoutMs,
+                    size_t maxLength) {
+    uint8_t header[4];
+    if (!receiveAll(socketFd, header, sizeof header, timeoutMs)) {
+        return false;
+    }
+    const uint32_t length = WireReader(header, sizeof header).u32();
+    if (length > maxLength) {
+        return false;
+    }
+    message.resize(length);
+    return receiveAll(socketFd, message.data(), length, timeoutMs);
+}
+
+int connectUnixSocket(const std::string &path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return -1;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socketFd < 0) {
+        return -1;
+    }
+    if (::connect(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(socketFd);
+        return -1;
+    }
+    return socketFd;
+}
+
+}  // namespace korvex::platform
