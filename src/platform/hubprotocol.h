@@ -14,6 +14,21 @@
 // binds the connection to one device for the rest of its life, as a HID handle;
 // the device calls are valid only on a bound connection. Closing the connection
 // closes the device.
+//
+// Statuses and results of the device calls, as the client checks them:
+//   - kSendFeatureReport, kWriteOutputReport: status = bytes written (report ID
+//     included), no results.
+//   - kGetFeatureReport: status = bytes read including the report ID; the results
+//     are exactly those bytes, report ID first, never more than the buffer length
+//     asked for.
+//   - kReadInputReport: status = bytes of the report (no report ID), the results
+//     exactly those bytes, never more than the maximum length; status 0 and no
+//     results when none came within the wait.
+//   - kOpen: status 0, no results; a path that names no device fails.
+// A reply whose status disagrees with its results is malformed. The client gives a
+// call 3000 ms (kReadInputReport: the wait plus 3000 ms, no limit for -1); after a
+// time-out or a malformed reply it closes the connection, since a late reply would
+// be taken for the next call's. Trailing bytes after a call's results are ignored.
 namespace korvex::platform::hub {
 
 enum Opcode : uint8_t {

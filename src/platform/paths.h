@@ -6,16 +6,16 @@ namespace korvex::platform {
 
 // Locations of the Windows stand-ins, each overridable through its environment
 // variable so that tests run in a private folder.
-std::string registryHivePath();   // KORVEX_REGISTRY, /var/lib/korvex/registry.reg
-std::string runtimeDir();         // KORVEX_RUNTIME_DIR, /run/korvex
-std::string programFilesDir();    // KORVEX_PROGRAM_FILES, /opt
-std::string windowsDir();         // KORVEX_WINDOWS_DIR, /usr/share/korvex
-std::string commonAppDataDir();   // KORVEX_COMMON_APPDATA, /var/lib/korvex
-std::string tempDir();            // TMPDIR, /tmp
+std::string registryHivePath();  // KORVEX_REGISTRY, /var/lib/korvex/registry.reg
+std::string runtimeDir();        // KORVEX_RUNTIME_DIR, /run/korvex
+std::string programFilesDir();   // KORVEX_PROGRAM_FILES, /opt
+std::string windowsDir();        // KORVEX_WINDOWS_DIR, /usr/share/korvex
+std::string commonAppDataDir();  // KORVEX_COMMON_APPDATA, /var/lib/korvex
+std::string tempDir();           // TMPDIR, /tmp
 
-std::string driverSocketPath();   // runtimeDir()/USBQmr
-std::string hidHubSocketPath();   // runtimeDir()/hid
+std::string driverSocketPath();           // runtimeDir()/USBQmr
+std::string hidHubSocketPath();           // runtimeDir()/hid
 std::string emulatorControlSocketPath();  // runtimeDir()/emu
-std::string debugLogPath();       // tempDir()/korvex.log
+std::string debugLogPath();               // tempDir()/korvex.log
 
 }  // namespace korvex::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,11 +13,13 @@ namespace korvex::platform {
 // can pass them on unchanged.
 namespace registry_error {
 inline constexpr long kSuccess = 0;
-inline constexpr long kFileNotFound = 2;     // key or value does not exist
-inline constexpr long kAccessDenied = 5;     // hive not writable for a full-access open
-inline constexpr long kInvalidHandle = 6;    // operation on a key that is not open
+inline constexpr long kFileNotFound = 2;   // key or value does not exist
+inline constexpr long kAccessDenied = 5;   // hive not writable for a full-access open
+inline constexpr long kInvalidHandle = 6;  // operation on a key that is not open
 inline constexpr long kInvalidParameter = 87;
-inline constexpr long kMoreData = 234;       // value larger than the caller's buffer
+inline constexpr long kMoreData = 234;           // value larger than the caller's buffer
+inline constexpr long kRegistryIoFailed = 1016;  // the hive file could not be read or written
+inline constexpr long kKeyDeleted = 1018;        // the open key was deleted meanwhile
 }  // namespace registry_error
 
 // Value types of the hive, numbered as REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD and
@@ -46,6 +49,8 @@ enum class RegistryAccess {
 };
 
 class RegistryHive;
+class RegTextDocument;
+class RegTextSection;
 
 // An open key. Opening checks that the key exists (or creates it) and that the
 // hive grants the access asked for; every value operation then goes to the file.
@@ -58,9 +63,10 @@ public:
     // Queries a value. `size` is the caller's buffer size on entry and the bytes
     // stored on return; a value larger than the buffer fills it and returns kMoreData,
     // with `size` set to the value's full size. A null buffer just reports the size.
-    long queryValue(const std::string &name, uint32_t *type, uint8_t *buffer,
-                    uint32_t &size) const;
+    long queryValue(const std::string &name, uint32_t *type, uint8_t *buffer, uint32_t &size) const;
     std::optional<RegistryValue> value(const std::string &name) const;
+    // Names may not hold line breaks or zero bytes (kInvalidParameter): the hive is
+    // a line-based text file. An empty name is the key's default value.
     long setValue(const std::string &name, const RegistryValue &value) const;
     long deleteValue(const std::string &name) const;
 
@@ -69,6 +75,11 @@ public:
 
 private:
     friend class RegistryHive;
+    // The key's section in the current tree; null when the key exists only
+    // through its subkeys. kKeyDeleted when the key is gone.
+    long find(std::shared_ptr<const RegTextDocument> &document,
+              const RegTextSection *&section) const;
+    long writableSection(RegTextDocument &document, RegTextSection *&section) const;
     RegistryKey(const RegistryHive *hive, std::string path, RegistryAccess access)
         : hive_(hive), path_(std::move(path)), access_(access) {}
 
@@ -97,6 +108,7 @@ public:
     long openKey(const std::string &path, RegistryAccess access, RegistryKey &key) const;
     // RegCreateKeyEx: creates the key and its missing parents, always full access.
     long createKey(const std::string &path, RegistryKey &key) const;
+    // Removes the key together with all its subkeys.
     long deleteKey(const std::string &path) const;
 
     // Replaces the whole hive with the parsed text (tests and the emulator seed it).
@@ -104,8 +116,20 @@ public:
     // The hive as .reg text, as it is on disk now.
     std::string exportText() const;
 
+    // How often the hive file was parsed; lookups of an unchanged file use the tree
+    // parsed before. For tests.
+    uint64_t parseCount() const;
+
 private:
     friend class RegistryKey;
+    using Change = std::function<long(RegTextDocument &)>;
+    // The tree as the file holds it now, or the error that kept it from being read.
+    long snapshot(std::shared_ptr<const RegTextDocument> &document) const;
+    // Locked read-modify-write of the file; nothing is written unless `change`
+    // returns kSuccess.
+    long modify(const Change &change) const;
+    long checkAccess(RegistryAccess access) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string filePath_;

@@ -1,13 +1,16 @@
 #include "platform/wire.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
+#include <ctime>
+
+#include "platform/deadline.h"
 
 namespace korvex::platform {
 
@@ -85,27 +88,16 @@ std::string WireReader::text() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::vector<uint8_t> WireReader::rest() { return raw(remaining()); }
+std::vector<uint8_t> WireReader::rest() {
+    return raw(remaining());
+}
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Milliseconds left until the deadline; -1 means wait without limit.
-int remainingMs(Clock::time_point deadline, bool limited) {
-    if (!limited) {
-        return -1;
-    }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
-bool waitFor(int socketFd, short events, Clock::time_point deadline, bool limited) {
+bool waitFor(int socketFd, short events, const Deadline &deadline) {
     for (;;) {
         pollfd entry{socketFd, events, 0};
-        const int wait = remainingMs(deadline, limited);
-        const int ready = ::poll(&entry, 1, wait);
+        const int ready = ::poll(&entry, 1, deadline.remainingMs());
         if (ready > 0) {
             return true;
         }
@@ -115,34 +107,10 @@ bool waitFor(int socketFd, short events, Clock::time_point deadline, bool limite
     }
 }
 
-}  // namespace
-
-bool sendAll(int socketFd, const uint8_t *data, size_t length, int timeoutMs) {
-    const bool limited = timeoutMs >= 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
-    size_t sent = 0;
-    while (sent < length) {
-        if (!waitFor(socketFd, POLLOUT, deadline, limited)) {
-            return false;
-        }
-        const ssize_t written = ::send(socketFd, data + sent, length - sent, MSG_NOSIGNAL);
-        if (written < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
-                continue;
-            }
-            return false;
-        }
-        sent += static_cast<size_t>(written);
-    }
-    return true;
-}
-
-bool receiveAll(int socketFd, uint8_t *data, size_t length, int timeoutMs) {
-    const bool limited = timeoutMs >= 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
+bool receiveBefore(int socketFd, uint8_t *data, size_t length, const Deadline &deadline) {
     size_t received = 0;
     while (received < length) {
-        if (!waitFor(socketFd, POLLIN, deadline, limited)) {
+        if (!waitFor(socketFd, POLLIN, deadline)) {
             return false;
         }
         const ssize_t count = ::recv(socketFd, data + received, length - received, 0);
@@ -160,6 +128,31 @@ bool receiveAll(int socketFd, uint8_t *data, size_t length, int timeoutMs) {
     return true;
 }
 
+}  // namespace
+
+bool sendAll(int socketFd, const uint8_t *data, size_t length, int timeoutMs) {
+    const Deadline deadline(timeoutMs);
+    size_t sent = 0;
+    while (sent < length) {
+        if (!waitFor(socketFd, POLLOUT, deadline)) {
+            return false;
+        }
+        const ssize_t written = ::send(socketFd, data + sent, length - sent, MSG_NOSIGNAL);
+        if (written < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                continue;
+            }
+            return false;
+        }
+        sent += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool receiveAll(int socketFd, uint8_t *data, size_t length, int timeoutMs) {
+    return receiveBefore(socketFd, data, length, Deadline(timeoutMs));
+}
+
 bool sendMessage(int socketFd, const std::vector<uint8_t> &message, int timeoutMs) {
     WireWriter framed;
     framed.u32(static_cast<uint32_t>(message.size()));
@@ -167,10 +160,11 @@ bool sendMessage(int socketFd, const std::vector<uint8_t> &message, int timeoutM
     return sendAll(socketFd, framed.bytes().data(), framed.bytes().size(), timeoutMs);
 }
 
-bool receiveMessage(int socketFd, std::vector<uint8_t> &message, int timeoutMs,
-                    size_t maxLength) {
+bool receiveMessage(int socketFd, std::vector<uint8_t> &message, int timeoutMs, size_t maxLength) {
+    // Header and body share one deadline: the limit is on the whole message.
+    const Deadline deadline(timeoutMs);
     uint8_t header[4];
-    if (!receiveAll(socketFd, header, sizeof header, timeoutMs)) {
+    if (!receiveBefore(socketFd, header, sizeof header, deadline)) {
         return false;
     }
     const uint32_t length = WireReader(header, sizeof header).u32();
@@ -178,21 +172,38 @@ bool receiveMessage(int socketFd, std::vector<uint8_t> &message, int timeoutMs,
         return false;
     }
     message.resize(length);
-    return receiveAll(socketFd, message.data(), length, timeoutMs);
+    return receiveBefore(socketFd, message.data(), length, deadline);
 }
 
-int connectUnixSocket(const std::string &path) {
+int connectUnixSocket(const std::string &path, int timeoutMs) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) {
         return -1;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socketFd < 0) {
         return -1;
     }
-    if (::connect(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+    // A blocking connect waits without end while the listener's backlog is full,
+    // which is what a peer that has stopped accepting looks like; a non-blocking
+    // one reports EAGAIN instead, so retry until the deadline.
+    const Deadline deadline(timeoutMs);
+    for (;;) {
+        if (::connect(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) ==
+            0) {
+            break;
+        }
+        if ((errno != EAGAIN && errno != EINTR) || deadline.expired()) {
+            ::close(socketFd);
+            return -1;
+        }
+        const timespec pause{0, 2 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    const int flags = ::fcntl(socketFd, F_GETFL);
+    if (flags < 0 || ::fcntl(socketFd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(socketFd);
         return -1;
     }

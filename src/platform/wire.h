@@ -63,7 +63,8 @@ bool sendMessage(int socketFd, const std::vector<uint8_t> &message, int timeoutM
 bool receiveMessage(int socketFd, std::vector<uint8_t> &message, int timeoutMs,
                     size_t maxLength = 1 << 20);
 
-// Connects a Unix stream socket; -1 when there is no socket or it refuses.
-int connectUnixSocket(const std::string &path);
+// Connects a Unix stream socket; -1 when there is no socket, it refuses, or its
+// listener has not made room for the connection within timeoutMs (-1 for no limit).
+int connectUnixSocket(const std::string &path, int timeoutMs = 3000);
 
 }  // namespace korvex::platform

@@ -1,0 +1,77 @@
+// Time per command byte over a USB controller's HID interface, against the floor
+// of the two 1 ms pauses every byte takes.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "link/controllerlink.h"
+#include "link/linkresult.h"
+#include "platform/driverdevice.h"
+#include "platform/hid.h"
+#include "platform/registry.h"
+#include "platform/sleeper.h"
+#include "support/emulatorprocess.h"
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr size_t kBytesPerRound = 200;
+constexpr double kFloorMs = 2.0;
+
+double millisecondsPerByte(korvex::link::ControllerLink &link, size_t bytesPerExchange) {
+    const std::vector<uint8_t> commands(bytesPerExchange, 0x56);
+    std::vector<uint8_t> reply(bytesPerExchange);
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t sent = 0; sent < kBytesPerRound; sent += bytesPerExchange) {
+        size_t capacity = reply.size();
+        if (link.hidExchange(commands.data(), commands.size(), reply.data(), capacity) !=
+                korvex::link::kLinkDone ||
+            capacity != bytesPerExchange) {
+            std::fprintf(stderr, "exchange failed\n");
+            std::exit(1);
+        }
+    }
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
+    return elapsed.count() / static_cast<double>(kBytesPerRound);
+}
+
+}  // namespace
+
+int main() {
+    setenv("KORVEX_EMU", KORVEX_EMULATOR_PROGRAM, 0);
+    setenv("KORVEX_SOURCE_DIR", KORVEX_SOURCE_DIR, 0);
+    korvex::test::EmulatorProcess emulator;
+    if (!emulator.isRunning()) {
+        std::fprintf(stderr, "emulator did not start: %s\n", emulator.error().c_str());
+        return 1;
+    }
+    korvex::platform::RegistryHive hive(emulator.registryPath());
+    korvex::platform::SocketDriverDevice driverDevice;
+    std::unique_ptr<korvex::platform::Hid> hid = korvex::platform::createSystemHid();
+    korvex::platform::SystemSleeper sleeper;
+    korvex::link::ControllerLink link(hive, driverDevice, *hid, sleeper);
+    if (link.selectUsbController(1, true) != korvex::link::kLinkDone ||
+        link.controllerHidPath().empty()) {
+        std::fprintf(stderr, "no USB controller HID interface found\n");
+        return 1;
+    }
+    std::printf("command bytes over the emulator's HID interface, %zu bytes per round\n",
+                kBytesPerRound);
+    std::printf("%-22s %10s %10s %10s\n", "bytes per exchange", "best ms", "median ms",
+                "over floor");
+    for (const size_t bytesPerExchange : {size_t{1}, size_t{4}, size_t{20}}) {
+        std::vector<double> rounds;
+        for (int round = 0; round < kRounds; ++round) {
+            rounds.push_back(millisecondsPerByte(link, bytesPerExchange));
+        }
+        std::sort(rounds.begin(), rounds.end());
+        const double median = rounds[rounds.size() / 2];
+        std::printf("%-22zu %10.3f %10.3f %9.1f%%\n", bytesPerExchange, rounds.front(), median,
+                    (median / kFloorMs - 1.0) * 100.0);
+    }
+    std::printf("floor: %.1f ms per byte (two 1 ms pauses); aim: within 10%%\n", kFloorMs);
+    return 0;
+}

@@ -1,0 +1,83 @@
+// refreshLists over 16 serial and 16 USB controllers: requests sent and wall time.
+#include <QGuiApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/qwdriverinterface.h"
+#include "platform/displays.h"
+#include "platform/driverdevice.h"
+#include "platform/hid.h"
+#include "platform/registry.h"
+#include "platform/sleeper.h"
+#include "support/emulatorprocess.h"
+
+namespace {
+
+constexpr int kControllersPerKind = 16;
+constexpr int kRounds = 10;
+
+std::string scenario() {
+    std::string controllers;
+    for (int index = 0; index < 2 * kControllersPerKind; ++index) {
+        controllers += std::string(controllers.empty() ? "" : ",") + "{\"kind\": \"" +
+                       (index < kControllersPerKind ? "serial" : "usb") + "\"}";
+    }
+    return "{\"controllers\": [" + controllers + "]}";
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    setenv("KORVEX_EMU", KORVEX_EMULATOR_PROGRAM, 0);
+    setenv("KORVEX_SOURCE_DIR", KORVEX_SOURCE_DIR, 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    korvex::test::EmulatorProcess emulator(scenario());
+    if (!emulator.isRunning()) {
+        std::fprintf(stderr, "emulator did not start: %s\n", emulator.error().c_str());
+        return 1;
+    }
+    // No configuration file anywhere: the enumeration does not depend on it.
+    setenv("KORVEX_PROGRAM_FILES", emulator.folder().c_str(), 1);
+    korvex::platform::RegistryHive hive(emulator.registryPath());
+    korvex::platform::SocketDriverDevice driverDevice;
+    std::unique_ptr<korvex::platform::Hid> hid = korvex::platform::createSystemHid();
+    korvex::platform::QtDisplaySource displays;
+    korvex::platform::SystemSleeper sleeper;
+    korvex::model::QWDriverInterface deviceModel(
+        korvex::model::PlatformServices{hive, driverDevice, *hid, displays, sleeper});
+    std::printf("controllers listed: %d\n", deviceModel.controllerCount());
+
+    std::vector<double> rounds;
+    size_t requests = 0;
+    std::map<std::string, size_t> byChannel;
+    for (int round = 0; round < kRounds; ++round) {
+        emulator.clearLog();
+        const auto start = std::chrono::steady_clock::now();
+        deviceModel.refreshLists();
+        const std::chrono::duration<double, std::milli> elapsed =
+            std::chrono::steady_clock::now() - start;
+        rounds.push_back(elapsed.count());
+        if (round == 0) {
+            const std::vector<QJsonObject> log = emulator.log();
+            requests = log.size();
+            for (const QJsonObject &entry : log) {
+                ++byChannel[entry.value("channel").toString().toStdString()];
+            }
+        }
+    }
+    std::sort(rounds.begin(), rounds.end());
+    std::printf("requests per refresh: %zu", requests);
+    for (const auto &[channel, count] : byChannel) {
+        std::printf("  %s %zu", channel.c_str(), count);
+    }
+    std::printf("\nrefreshLists over %d rounds: best %.1f ms, median %.1f ms, worst %.1f ms\n",
+                kRounds, rounds.front(), rounds[rounds.size() / 2], rounds.back());
+    std::printf("aim: below 100 ms\n");
+    return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace korvex::emu {
+
+enum class ControllerKind { Serial, Usb };
+
+const char *kindName(ControllerKind kind);
+
+// What the controller's own memory holds when it powers up.
+struct FirmwareImage {
+    uint8_t identification = 0x01;  // answer to 0x56
+    uint8_t version = 21;           // answer to 0x76, version x 10
+    uint8_t custom = 0;             // answer to 0x99
+    std::array<uint8_t, 256> ram{};
+    std::array<uint8_t, 256> eeprom{};
+    uint8_t userAreaFirst = 0x10;
+    uint8_t userAreaLast = 0x7F;
+};
+
+// Misbehaviour a test can ask of one controller.
+struct FaultKnobs {
+    int notReadyPolls = 0;  // 0xFF answers after every byte before the real reply
+    std::map<uint8_t, int> notReadyPollsByByte;
+    std::set<uint8_t> failSendBytes;
+    std::set<uint8_t> failGetBytes;
+    int failAfterTransfers = -1;  // every transfer after this many fails; -1 never
+    int delayMs = 0;              // pause before each answer
+
+    int notReadyPollsFor(uint8_t byte) const;
+};
+
+// One controller as the scenario describes it, already merged over the defaults.
+struct ControllerSpec {
+    ControllerKind kind = ControllerKind::Usb;
+    uint32_t id = 1;
+    uint32_t unit = 0;
+    std::string displayText;
+    std::string instanceId;      // below Enum\USB\VID_2B6F&PID_0001 (USB only)
+    std::string parentIdPrefix;  // USB only
+    std::string productString = "KORVEX USB Touch Controller";
+    uint16_t hidVersion = 0x0100;
+    bool bootloader = false;
+    uint32_t activity = 0;
+    FirmwareImage firmware;
+    FaultKnobs faults;
+};
+
+struct DriverSpec {
+    bool present = true;
+    bool ready = true;
+};
+
+struct Scenario {
+    DriverSpec usb;
+    DriverSpec serial;
+    std::vector<ControllerSpec> controllers;
+};
+
+}  // namespace korvex::emu

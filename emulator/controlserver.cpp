@@ -1,0 +1,122 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <chrono>
+#include <thread>
+
+#include "platform/wire.h"
+#include "servers.h"
+#include "world.h"
+
+namespace korvex::emu {
+
+namespace {
+
+constexpr int kSendTimeoutMs = 30000;
+// A held touch produces a report this often, as a controller streams while touched.
+constexpr int kReportIntervalMs = 10;
+
+QJsonObject failure(const std::string &error) {
+    QJsonObject answer;
+    answer["ok"] = false;
+    answer["error"] = QString::fromStdString(error);
+    return answer;
+}
+
+QJsonObject success() {
+    QJsonObject answer;
+    answer["ok"] = true;
+    return answer;
+}
+
+QJsonObject result(bool done, const std::string &error) {
+    return done ? success() : failure(error);
+}
+
+QJsonObject touch(World &world, int controller, int x, int y, int holdMs) {
+    std::string error;
+    if (!world.press(controller, x, y, error)) {
+        return failure(error);
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(holdMs);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kReportIntervalMs));
+        if (!world.move(controller, x, y, error)) {
+            return failure(error);  // unplugged while held
+        }
+    }
+    return result(world.release(controller, error), error);
+}
+
+QJsonObject handle(World &world, const QJsonObject &request) {
+    const QString verb = request.value("verb").toString();
+    const int controller = request.value("controller").toInt(-1);
+    const int x = request.value("x").toInt();
+    const int y = request.value("y").toInt();
+    std::string error;
+    if (verb == "state") {
+        QJsonObject answer = success();
+        answer["state"] = world.state();
+        return answer;
+    }
+    if (verb == "log") {
+        QJsonArray lines;
+        for (const std::string &line : world.logLines()) {
+            lines.append(QString::fromStdString(line));
+        }
+        QJsonObject answer = success();
+        answer["lines"] = lines;
+        return answer;
+    }
+    if (verb == "clear_log") {
+        world.clearLog();
+        return success();
+    }
+    if (verb == "plug") {
+        if (request.contains("entry")) {
+            const auto position = world.plugNew(request.value("entry").toObject(), error);
+            if (!position) {
+                return failure(error);
+            }
+            QJsonObject answer = success();
+            answer["controller"] = *position;
+            return answer;
+        }
+        return result(world.plug(controller, error), error);
+    }
+    if (verb == "unplug") {
+        return result(world.unplug(controller, error), error);
+    }
+    if (verb == "press") {
+        return result(world.press(controller, x, y, error), error);
+    }
+    if (verb == "move") {
+        return result(world.move(controller, x, y, error), error);
+    }
+    if (verb == "release") {
+        return result(world.release(controller, error), error);
+    }
+    if (verb == "touch") {
+        return touch(world, controller, x, y, std::max(0, request.value("hold_ms").toInt()));
+    }
+    return failure("unknown verb \"" + verb.toStdString() + "\"");
+}
+
+}  // namespace
+
+UnixServer::Handler controlHandler(World &world) {
+    return [&world](int connectionFd) {
+        std::vector<uint8_t> message;
+        if (!platform::receiveMessage(connectionFd, message, kSendTimeoutMs)) {
+            return;
+        }
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray(
+            reinterpret_cast<const char *>(message.data()), static_cast<int>(message.size())));
+        const QJsonObject answer = document.isObject() ? handle(world, document.object())
+                                                       : failure("request is not a JSON object");
+        const QByteArray text = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+        platform::sendMessage(connectionFd, std::vector<uint8_t>(text.begin(), text.end()),
+                              kSendTimeoutMs);
+    };
+}
+
+}  // namespace korvex::emu

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QJsonObject>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvex::platform {
+class RegistryHive;
+}
+
+namespace korvex::emu {
+
+// What a touch driver holds per controller. The driver keeps two copies: the one in
+// effect (sent in this run) and the stored one that survives a restart.
+struct DriverSettings {
+    uint32_t touchSettings = 0x81080802;  // normal mode, sound off
+    uint32_t rightClickDelay = 0;
+    uint32_t rightClickArea = 0;
+    std::vector<uint8_t> calibration;
+    std::vector<uint8_t> linearization;
+    std::vector<uint8_t> edgeAcceleration;
+    std::array<uint32_t, 6> displayArea{};
+    std::string displayName;
+
+    QJsonObject toJson() const;
+};
+
+// The stored copy lives under the controller's parameters key, beside the values
+// the program writes there itself; only our own value names are touched.
+class ParameterStore {
+public:
+    enum Group : unsigned {
+        kTouch = 1,
+        kRightClick = 2,
+        kCalibration = 4,
+        kLinearization = 8,
+        kDisplay = 16,
+        kAll = 31,
+    };
+
+    ParameterStore(const platform::RegistryHive &hive, std::string parametersKey)
+        : hive_(hive), key_(std::move(parametersKey)) {}
+
+    // Overwrites the fields that the key holds; the rest keep their values.
+    void load(DriverSettings &settings) const;
+    // Creates the key when it is missing.
+    bool save(const DriverSettings &settings, unsigned groups) const;
+    bool ensureKey() const;
+
+private:
+    const platform::RegistryHive &hive_;
+    std::string key_;
+};
+
+}  // namespace korvex::emu

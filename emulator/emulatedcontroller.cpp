@@ -1,0 +1,91 @@
+#include "emulatedcontroller.h"
+
+namespace korvex::emu {
+
+EmulatedController::EmulatedController(ControllerSpec spec, int position)
+    : spec_(std::move(spec)),
+      position_(position),
+      bootloader_(spec_.bootloader),
+      firmware_(spec_.firmware) {
+    activity = spec_.activity;
+    current.displayName = spec_.displayText;
+    stored = current;
+}
+
+void EmulatedController::setPlugged(bool plugged) {
+    if (plugged_ != plugged) {
+        plugged_ = plugged;
+        ++generation_;
+    }
+}
+
+void EmulatedController::setBootloader(bool bootloader) {
+    if (bootloader_ != bootloader) {
+        bootloader_ = bootloader;
+        ++generation_;
+    }
+}
+
+bool EmulatedController::transferFails(uint8_t byte, bool sending) {
+    const FaultKnobs &faults = spec_.faults;
+    const bool exhausted =
+        faults.failAfterTransfers >= 0 && transfers_ >= faults.failAfterTransfers;
+    ++transfers_;
+    if (exhausted) {
+        return true;
+    }
+    const std::set<uint8_t> &failing = sending ? faults.failSendBytes : faults.failGetBytes;
+    return failing.count(byte) != 0;
+}
+
+bool EmulatedController::sendByte(uint8_t byte) {
+    if (transferFails(byte, true)) {
+        return false;
+    }
+    lastByte_ = byte;
+    reply_ = firmware_.receive(byte);
+    pendingNotReady_ = spec_.faults.notReadyPollsFor(byte);
+    return true;
+}
+
+std::optional<uint8_t> EmulatedController::pollReply() {
+    if (transferFails(lastByte_, false)) {
+        return std::nullopt;
+    }
+    if (pendingNotReady_ > 0) {
+        --pendingNotReady_;
+        return 0xFF;
+    }
+    return reply_;
+}
+
+QJsonObject EmulatedController::toJson() const {
+    QJsonObject json;
+    json["position"] = position_;
+    json["plugged"] = plugged_;
+    json["kind"] = kindName(spec_.kind);
+    json["id"] = static_cast<qint64>(spec_.id);
+    json["unit"] = static_cast<qint64>(spec_.unit);
+    json["display_text"] = QString::fromStdString(current.displayName);
+    json["calibration_mode"] = calibrationMode;
+    json["activity"] = static_cast<qint64>(activity);
+    json["bootloader"] = bootloader_;
+    json["bootloader_reports"] = bootloaderReports;
+    json["product_string"] = QString::fromStdString(spec_.productString);
+    json["hid_version"] = spec_.hidVersion;
+    json["transfers"] = transfers_;
+    json["last_byte"] = lastByte_;
+    json["sent"] = current.toJson();
+    json["stored"] = stored.toJson();
+    json["firmware"] = firmware_.toJson();
+    QJsonObject touchJson;
+    touchJson["x"] = touch.x;
+    touchJson["y"] = touch.y;
+    touchJson["down"] = touch.down;
+    touchJson["reports"] = static_cast<qint64>(touch.sequence);
+    touchJson["unread"] = touch.sequence != touch.handedOut;
+    json["touch"] = touchJson;
+    return json;
+}
+
+}  // namespace korvex::emu

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QJsonObject>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controllerspec.h"
+#include "driversettings.h"
+#include "firmware.h"
+
+namespace korvex::emu {
+
+struct TouchState {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool down = false;
+    uint64_t sequence = 0;   // counts reports made
+    uint64_t handedOut = 0;  // sequence of the report last read
+};
+
+// One controller of the emulated world: its firmware, what its driver keeps about
+// it, and the state of its command-byte transfers.
+class EmulatedController {
+public:
+    EmulatedController(ControllerSpec spec, int position);
+
+    const ControllerSpec &spec() const { return spec_; }
+    int position() const { return position_; }
+    ControllerKind kind() const { return spec_.kind; }
+    uint32_t id() const { return spec_.id; }
+
+    bool plugged() const { return plugged_; }
+    void setPlugged(bool plugged);
+    bool inBootloader() const { return bootloader_; }
+    void setBootloader(bool bootloader);
+    // Changes whenever the controller's HID device goes away, so that open handles
+    // on the old device fail as a vanished device's would.
+    uint64_t generation() const { return generation_; }
+
+    // Command bytes. A failing transfer returns false / nullopt.
+    bool sendByte(uint8_t byte);
+    // The reply to the last byte; 0xFF while the firmware is not ready.
+    std::optional<uint8_t> pollReply();
+    uint8_t lastByte() const { return lastByte_; }
+    uint8_t reply() const { return reply_; }
+
+    Firmware &firmware() { return firmware_; }
+    const Firmware &firmware() const { return firmware_; }
+
+    DriverSettings current;
+    DriverSettings stored;
+    bool calibrationMode = false;
+    uint32_t activity = 0;
+    TouchState touch;
+
+    // Boot loader reports and the answers waiting to be read.
+    int bootloaderReports = 0;
+    std::deque<std::vector<uint8_t>> inputReports;
+
+    QJsonObject toJson() const;
+
+private:
+    bool transferFails(uint8_t byte, bool sending);
+
+    ControllerSpec spec_;
+    int position_;
+    bool plugged_ = true;
+    bool bootloader_;
+    uint64_t generation_ = 1;
+    Firmware firmware_;
+    uint8_t lastByte_ = 0;
+    uint8_t reply_ = 0;
+    int pendingNotReady_ = 0;
+    int transfers_ = 0;
+};
+
+}  // namespace korvex::emu

@@ -1,0 +1,247 @@
+// The HID devices the hub lists: the serial driver's tunnel device, each USB
+// controller's HID interface, and controllers in their boot loader.
+#include <QString>
+#include <chrono>
+
+#include "hex.h"
+#include "requestcodes.h"
+#include "world.h"
+
+namespace korvex::emu {
+
+namespace {
+
+constexpr uint16_t kInterfaceProduct = 0x0001;
+constexpr uint16_t kTunnelProduct = 0x8100;
+constexpr uint16_t kBootloaderProduct = 0xB007;
+constexpr const char *kTunnelPath =
+    "\\\\?\\hid#vid_2b6f&pid_8100#1&2d595ca7&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+// The largest feature report the tunnel device declares.
+constexpr size_t kTunnelReportSize = 512;
+constexpr size_t kTunnelHeader = 9;
+constexpr size_t kBootloaderReportSize = 65;
+
+uint32_t readU32(const std::vector<uint8_t> &bytes, size_t offset) {
+    return static_cast<uint32_t>(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+                                 static_cast<uint32_t>(bytes[offset + 3]) << 24);
+}
+
+}  // namespace
+
+std::vector<HubDevice> World::hubDevices() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<HubDevice> devices;
+    if (serial_.spec.present) {
+        devices.push_back(HubDevice{HubDevice::Type::Tunnel, -1, 0, kTunnelPath, kTunnelProduct,
+                                    0x0100, "KORVEX Serial Touch Driver"});
+    }
+    for (const auto &controller : controllers_) {
+        if (controller->kind() != ControllerKind::Usb || !controller->plugged()) {
+            continue;
+        }
+        HubDevice device;
+        device.position = controller->position();
+        device.generation = controller->generation();
+        device.path = hubPathOf(*controller);
+        if (controller->inBootloader()) {
+            device.type = HubDevice::Type::Bootloader;
+            device.productId = kBootloaderProduct;
+            device.versionNumber = 0x0001;
+            device.productString = "KORVEX Boot Loader";
+        } else {
+            device.type = HubDevice::Type::Interface;
+            device.productId = kInterfaceProduct;
+            device.versionNumber = controller->spec().hidVersion;
+            device.productString = controller->spec().productString;
+        }
+        devices.push_back(device);
+    }
+    return devices;
+}
+
+std::optional<HubDevice> World::findHubDevice(const std::string &path) {
+    const QString wanted = QString::fromStdString(path);
+    for (const HubDevice &device : hubDevices()) {
+        if (QString::fromStdString(device.path).compare(wanted, Qt::CaseInsensitive) == 0) {
+            return device;
+        }
+    }
+    return std::nullopt;
+}
+
+bool World::hubDeviceValid(const HubDevice &device) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (device.type == HubDevice::Type::Tunnel) {
+        return serial_.spec.present;
+    }
+    const auto &controller = controllers_[static_cast<size_t>(device.position)];
+    return controller->plugged() && controller->generation() == device.generation;
+}
+
+int World::hubSendFeature(const HubDevice &device, const std::vector<uint8_t> &report,
+                          std::string &error) {
+    if (device.type == HubDevice::Type::Tunnel) {
+        // The tunnel takes its requests with get-feature; a set-feature is accepted
+        // and ignored, as the driver's report descriptor allows it.
+        return static_cast<int>(report.size());
+    }
+    if (!hubDeviceValid(device)) {
+        error = "device is not connected";
+        return -1;
+    }
+    if (device.type == HubDevice::Type::Bootloader) {
+        error = "the boot loader takes output reports only";
+        return -1;
+    }
+    if (report.size() < 2 || report[0] != 0) {
+        error = "command byte reports are report 0 with one byte";
+        return -1;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    EmulatedController &controller = *controllers_[static_cast<size_t>(device.position)];
+    const bool sent = controller.sendByte(report[1]);
+    // The reply the firmware has ready; not-ready polls come before it.
+    LogEntry entry{"hid", device.position, "byte", report[1], {report[1]}, {}, sent ? 0 : -1};
+    if (sent) {
+        entry.out = {controller.reply()};
+    }
+    log_.add(std::move(entry));
+    if (!sent) {
+        error = "transfer failed";
+        return -1;
+    }
+    return static_cast<int>(report.size());
+}
+
+int World::hubGetFeature(const HubDevice &device, std::vector<uint8_t> &report,
+                         std::string &error) {
+    if (device.type == HubDevice::Type::Tunnel) {
+        if (!hubDeviceValid(device)) {
+            error = "device is not connected";
+            return -1;
+        }
+        if (report.size() < kTunnelHeader || report.size() > kTunnelReportSize || report[0] != 0) {
+            error = "not a tunnel request report";
+            return -1;
+        }
+        const uint32_t code = readU32(report, 1);
+        const uint32_t length = readU32(report, 5);
+        if (length > report.size() - kTunnelHeader) {
+            error = "tunnel request longer than its report";
+            return -1;
+        }
+        std::vector<uint8_t> data(report.begin() + kTunnelHeader,
+                                  report.begin() + kTunnelHeader + length);
+        const DriverAnswer answer = driverRequest(ControllerKind::Serial, code, std::move(data));
+        if (answer.status != driver_status::kSuccess) {
+            error = "driver request failed with status " + std::to_string(answer.status);
+            return -1;
+        }
+        std::copy(answer.data.begin(), answer.data.end(), report.begin() + kTunnelHeader);
+        return static_cast<int>(report.size());
+    }
+    if (!hubDeviceValid(device)) {
+        error = "device is not connected";
+        return -1;
+    }
+    if (device.type == HubDevice::Type::Bootloader) {
+        error = "the boot loader has no feature reports";
+        return -1;
+    }
+    if (report.size() < 2 || report[0] != 0) {
+        error = "command byte reports are report 0 with one byte";
+        return -1;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    EmulatedController &controller = *controllers_[static_cast<size_t>(device.position)];
+    pauseUnlocked(lock, controller.spec().faults.delayMs);
+    if (!controller.plugged() || controller.generation() != device.generation) {
+        error = "device is not connected";
+        return -1;
+    }
+    const std::optional<uint8_t> reply = controller.pollReply();
+    if (!reply) {
+        log_.add(LogEntry{"hid",
+                          device.position,
+                          "byte",
+                          controller.lastByte(),
+                          {controller.lastByte()},
+                          {},
+                          -1});
+        error = "transfer failed";
+        return -1;
+    }
+    report[1] = *reply;
+    std::fill(report.begin() + 2, report.end(), 0);
+    return 2;
+}
+
+int World::hubWriteOutput(const HubDevice &device, const std::vector<uint8_t> &report,
+                          std::string &error) {
+    if (!hubDeviceValid(device)) {
+        error = "device is not connected";
+        return -1;
+    }
+    if (device.type != HubDevice::Type::Bootloader) {
+        error = "the device takes no output reports";
+        return -1;
+    }
+    if (report.size() != kBootloaderReportSize || report[0] != 0) {
+        error = "boot loader reports are report 0 with 64 bytes";
+        return -1;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    EmulatedController &controller = *controllers_[static_cast<size_t>(device.position)];
+    ++controller.bootloaderReports;
+    // Status report: marker 0xA5, 0 when the report began with the block marker
+    // 0x55 (1 otherwise), reports taken so far, then the block's kind and address.
+    std::vector<uint8_t> answer(kBootloaderReportSize - 1, 0);
+    answer[0] = 0xA5;
+    answer[1] = report[1] == 0x55 ? 0 : 1;
+    answer[2] = static_cast<uint8_t>(controller.bootloaderReports);
+    answer[3] = report[3];
+    answer[4] = report[4];
+    answer[5] = report[5];
+    controller.inputReports.push_back(answer);
+    log_.add(LogEntry{"bootloader", device.position, "report", report[1], report, answer, 0});
+    inputArrived_.notify_all();
+    return static_cast<int>(report.size());
+}
+
+int World::hubReadInput(const HubDevice &device, size_t maximum, int waitMs,
+                        std::vector<uint8_t> &report, std::string &error) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (device.type == HubDevice::Type::Tunnel) {
+            report.clear();
+            return 0;
+        }
+        EmulatedController &controller = *controllers_[static_cast<size_t>(device.position)];
+        if (!controller.plugged() || controller.generation() != device.generation) {
+            error = "device is not connected";
+            return -1;
+        }
+        if (!controller.inputReports.empty()) {
+            report = std::move(controller.inputReports.front());
+            controller.inputReports.pop_front();
+            if (report.size() > maximum) {
+                report.resize(maximum);
+            }
+            return static_cast<int>(report.size());
+        }
+        if (waitMs == 0 || stopping_) {
+            report.clear();
+            return 0;
+        }
+        // Waiting for ever still wakes now and then, so a stopping hub is not held up.
+        const auto slice = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        if (waitMs > 0 && std::chrono::steady_clock::now() >= deadline) {
+            report.clear();
+            return 0;
+        }
+        inputArrived_.wait_until(lock, waitMs > 0 ? std::min(deadline, slice) : slice);
+    }
+}
+
+}  // namespace korvex::emu

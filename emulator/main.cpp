@@ -1,0 +1,132 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "controlclient.h"
+#include "platform/paths.h"
+#include "runemulator.h"
+
+namespace {
+
+using korvex::emu::ControlClient;
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: korvex-emu run --scenario FILE\n"
+                 "       korvex-emu state\n"
+                 "       korvex-emu log [--clear]\n"
+                 "       korvex-emu plug --controller N | --json CONTROLLER\n"
+                 "       korvex-emu unplug --controller N\n"
+                 "       korvex-emu touch --controller N --raw X Y [--hold MS]\n"
+                 "       korvex-emu press|move --controller N --raw X Y\n"
+                 "       korvex-emu release --controller N\n");
+    return 2;
+}
+
+bool parseInt(const char *text, int &value) {
+    char *end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || number < -0x7FFFFFFFL || number > 0x7FFFFFFFL) {
+        return false;
+    }
+    value = static_cast<int>(number);
+    return true;
+}
+
+// Options after the verb, turned into the control request's fields.
+bool parseOptions(int argc, char **argv, QJsonObject &request) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        int value = 0;
+        if (option == "--controller" && i + 1 < argc && parseInt(argv[i + 1], value)) {
+            request["controller"] = value;
+            ++i;
+        } else if (option == "--hold" && i + 1 < argc && parseInt(argv[i + 1], value)) {
+            request["hold_ms"] = value;
+            ++i;
+        } else if (option == "--raw" && i + 2 < argc) {
+            int x = 0;
+            int y = 0;
+            if (!parseInt(argv[i + 1], x) || !parseInt(argv[i + 2], y)) {
+                return false;
+            }
+            request["x"] = x;
+            request["y"] = y;
+            i += 2;
+        } else if (option == "--json" && i + 1 < argc) {
+            const QJsonDocument entry = QJsonDocument::fromJson(argv[i + 1]);
+            if (!entry.isObject()) {
+                return false;
+            }
+            request["entry"] = entry.object();
+            ++i;
+        } else if (option == "--clear") {
+            request["clear"] = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int control(QJsonObject request) {
+    const ControlClient client(korvex::platform::emulatorControlSocketPath());
+    const QString verb = request.value("verb").toString();
+    const bool clearAfterwards = verb == "log" && request.value("clear").toBool();
+    std::string error;
+    const auto answer = client.call(request, error);
+    if (!answer) {
+        std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
+        return 1;
+    }
+    if (verb == "state") {
+        std::printf("%s\n", QJsonDocument(answer->value("state").toObject())
+                                .toJson(QJsonDocument::Indented)
+                                .constData());
+    } else if (verb == "log") {
+        for (const QJsonValue &line : answer->value("lines").toArray()) {
+            std::printf("%s\n", line.toString().toUtf8().constData());
+        }
+    } else if (answer->contains("controller")) {
+        std::printf("%d\n", answer->value("controller").toInt());
+    }
+    if (clearAfterwards) {
+        QJsonObject clear;
+        clear["verb"] = "clear_log";
+        if (!client.call(clear, error)) {
+            std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        return usage();
+    }
+    const std::string verb = argv[1];
+    if (verb == "run") {
+        if (argc != 4 || std::strcmp(argv[2], "--scenario") != 0) {
+            return usage();
+        }
+        return korvex::emu::runEmulator(argv[3]);
+    }
+    static const char *const verbs[] = {"state", "log",   "plug", "unplug",
+                                        "touch", "press", "move", "release"};
+    bool known = false;
+    for (const char *name : verbs) {
+        known = known || verb == name;
+    }
+    QJsonObject request;
+    request["verb"] = QString::fromStdString(verb);
+    if (!known || !parseOptions(argc, argv, request)) {
+        return usage();
+    }
+    return control(request);
+}

@@ -1,0 +1,134 @@
+// The entries Windows and the drivers keep in the hive about the controllers.
+#include <cstdio>
+
+#include "driversettings.h"
+#include "platform/registry.h"
+#include "world.h"
+
+namespace korvex::emu {
+
+using platform::RegistryKey;
+using platform::RegistryValue;
+
+namespace {
+
+constexpr const char *kUsbEnum = "SYSTEM\\CurrentControlSet\\Services\\korvexu\\Enum";
+constexpr const char *kSerialEnum = "SYSTEM\\CurrentControlSet\\Services\\korvexs\\Enum";
+constexpr const char *kUsbDevices = "SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_2B6F&PID_0001\\";
+constexpr const char *kSerialDevices = "SYSTEM\\CurrentControlSet\\Enum\\Root\\KORVEXS\\";
+constexpr const char *kHidClass = "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}";
+constexpr const char *kHidInterfaceClass = "{4d1e55b2-f16f-11cf-88cb-001111000030}";
+
+std::string usbInstancePath(const ControllerSpec &spec) {
+    return "USB\\VID_2B6F&PID_0001\\" + spec.instanceId;
+}
+
+std::string serialInstanceId(const ControllerSpec &spec) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u", spec.id);
+    return text;
+}
+
+RegistryValue multiString(const std::vector<std::string> &entries) {
+    RegistryValue value;
+    value.type = platform::registry_type::kMultiString;
+    for (const std::string &entry : entries) {
+        value.data.insert(value.data.end(), entry.begin(), entry.end());
+        value.data.push_back(0);
+    }
+    value.data.push_back(0);
+    return value;
+}
+
+}  // namespace
+
+std::string World::parametersKeyOf(const EmulatedController &controller) {
+    char text[200];
+    if (controller.kind() == ControllerKind::Serial) {
+        std::snprintf(text, sizeof text,
+                      "SYSTEM\\CurrentControlSet\\Services\\Korvexs\\Korvexs%X\\parameters",
+                      static_cast<unsigned>(driverIndexOf(controller)));
+    } else {
+        std::snprintf(text, sizeof text,
+                      "SYSTEM\\CurrentControlSet\\Services\\Korvexu\\Korvexu%X\\parameters",
+                      controller.spec().unit);
+    }
+    return text;
+}
+
+std::string World::hubPathOf(const EmulatedController &controller) const {
+    const char *product = controller.inBootloader() ? "b007" : "0001";
+    return std::string("\\\\?\\hid#vid_2b6f&pid_") + product + "#" +
+           controller.spec().parentIdPrefix + "&0000#" + kHidInterfaceClass;
+}
+
+void World::writeDriverList(ControllerKind kind) {
+    const char *enumKey = kind == ControllerKind::Serial ? kSerialEnum : kUsbEnum;
+    // The list is the driver's own: a fresh key drops entries of a longer old list.
+    hive_.deleteKey(enumKey);
+    if (!driverOf(kind).spec.present) {
+        return;
+    }
+    RegistryKey key;
+    if (hive_.createKey(enumKey, key) != platform::registry_error::kSuccess) {
+        std::fprintf(stderr, "korvex-emu: cannot write %s to the hive\n", enumKey);
+        return;
+    }
+    const std::vector<EmulatedController *> served = servedBy(kind);
+    for (size_t i = 0; i < served.size(); ++i) {
+        const ControllerSpec &spec = served[i]->spec();
+        const std::string instancePath = kind == ControllerKind::Serial
+                                             ? "Root\\KORVEXS\\" + serialInstanceId(spec)
+                                             : usbInstancePath(spec);
+        key.setValue(std::to_string(i), RegistryValue::string(instancePath));
+    }
+    key.setValue("Count", RegistryValue::dword(static_cast<uint32_t>(served.size())));
+    key.setValue("NextInstance", RegistryValue::dword(static_cast<uint32_t>(served.size())));
+}
+
+void World::writeDeviceKey(const EmulatedController &controller) {
+    const ControllerSpec &spec = controller.spec();
+    RegistryKey key;
+    if (spec.kind == ControllerKind::Serial) {
+        if (hive_.createKey(kSerialDevices + serialInstanceId(spec), key) ==
+            platform::registry_error::kSuccess) {
+            key.setValue("Service", RegistryValue::string("korvexs"));
+        }
+        return;
+    }
+    if (hive_.createKey(kUsbDevices + spec.instanceId, key) != platform::registry_error::kSuccess) {
+        return;
+    }
+    // The driver reports the instance number behind the class as the controller ID.
+    char driver[64];
+    std::snprintf(driver, sizeof driver, "%s\\%04u", kHidClass, spec.id);
+    key.setValue("ParentIdPrefix", RegistryValue::string(spec.parentIdPrefix));
+    key.setValue("Driver", RegistryValue::string(driver));
+    key.setValue("Service", RegistryValue::string("korvexu"));
+    key.setValue("HardwareID",
+                 multiString({"USB\\VID_2B6F&PID_0001&REV_0100", "USB\\VID_2B6F&PID_0001"}));
+}
+
+void World::loadStoredSettings(EmulatedController &controller) {
+    if (driverIndexOf(controller) == 0) {
+        return;
+    }
+    const ParameterStore store(hive_, parametersKeyOf(controller));
+    store.ensureKey();
+    store.load(controller.stored);
+    controller.current = controller.stored;
+}
+
+void World::writeHiveEntries() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writeDriverList(ControllerKind::Serial);
+    writeDriverList(ControllerKind::Usb);
+    for (const auto &controller : controllers_) {
+        if (controller->plugged()) {
+            writeDeviceKey(*controller);
+            loadStoredSettings(*controller);
+        }
+    }
+}
+
+}  // namespace korvex::emu

@@ -1,0 +1,64 @@
+#include "runemulator.h"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "scenario.h"
+#include "servers.h"
+#include "world.h"
+
+namespace korvex::emu {
+
+int runEmulator(const std::string &scenarioPath) {
+    std::string error;
+    auto scenario = loadScenarioFile(scenarioPath, error);
+    if (!scenario) {
+        std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
+        return 2;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(platform::runtimeDir(), ignored);
+
+    // Block the stop signals before any thread starts, so that only sigwait sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    const platform::RegistryHive hive(platform::registryHivePath());
+    World world(std::move(*scenario), hive);
+    world.writeHiveEntries();
+
+    std::vector<std::unique_ptr<UnixServer>> servers;
+    if (world.usbDriverPresent()) {
+        servers.push_back(
+            std::make_unique<UnixServer>(platform::driverSocketPath(), driverDeviceHandler(world)));
+    }
+    servers.push_back(
+        std::make_unique<UnixServer>(platform::hidHubSocketPath(), hidHubHandler(world)));
+    // The control socket comes last: once it accepts, everything else does.
+    servers.push_back(
+        std::make_unique<UnixServer>(platform::emulatorControlSocketPath(), controlHandler(world)));
+    for (const auto &server : servers) {
+        if (!server->start(error)) {
+            std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
+            world.stop();
+            return 1;
+        }
+    }
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    world.stop();
+    for (auto server = servers.rbegin(); server != servers.rend(); ++server) {
+        (*server)->stop();
+    }
+    return 0;
+}
+
+}  // namespace korvex::emu

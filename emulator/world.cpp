@@ -1,0 +1,225 @@
+#include "world.h"
+
+#include <QJsonArray>
+#include <chrono>
+#include <thread>
+
+#include "platform/registry.h"
+#include "scenario.h"
+
+namespace korvex::emu {
+
+World::World(Scenario scenario, const platform::RegistryHive &hive) : hive_(hive) {
+    usb_.spec = scenario.usb;
+    serial_.spec = scenario.serial;
+    int position = 0;
+    for (ControllerSpec &spec : scenario.controllers) {
+        controllers_.push_back(std::make_unique<EmulatedController>(std::move(spec), position++));
+    }
+}
+
+World::~World() = default;
+
+void World::stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    inputArrived_.notify_all();
+}
+
+std::vector<EmulatedController *> World::servedBy(ControllerKind kind) {
+    std::vector<EmulatedController *> served;
+    if (!driverOf(kind).spec.present) {
+        return served;
+    }
+    for (const auto &controller : controllers_) {
+        // A controller in its boot loader is another USB device, which the touch
+        // driver does not serve.
+        const bool bootloaderDevice = kind == ControllerKind::Usb && controller->inBootloader();
+        if (controller->kind() == kind && controller->plugged() && !bootloaderDevice) {
+            served.push_back(controller.get());
+        }
+    }
+    return served;
+}
+
+// A driver that was never told otherwise addresses its first controller.
+EmulatedController *World::selectedIn(ControllerKind kind) {
+    const std::vector<EmulatedController *> served = servedBy(kind);
+    const int selected = driverOf(kind).selected;
+    for (EmulatedController *controller : served) {
+        if (controller->position() == selected) {
+            return controller;
+        }
+    }
+    return served.empty() ? nullptr : served.front();
+}
+
+int World::driverIndexOf(const EmulatedController &controller) {
+    const std::vector<EmulatedController *> served = servedBy(controller.kind());
+    for (size_t i = 0; i < served.size(); ++i) {
+        if (served[i] == &controller) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+EmulatedController *World::controllerAt(int position, std::string &error) {
+    if (position < 0 || static_cast<size_t>(position) >= controllers_.size()) {
+        error = "no controller at position " + std::to_string(position);
+        return nullptr;
+    }
+    return controllers_[static_cast<size_t>(position)].get();
+}
+
+void World::pauseUnlocked(std::unique_lock<std::mutex> &lock, int milliseconds) {
+    if (milliseconds <= 0) {
+        return;
+    }
+    lock.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    lock.lock();
+}
+
+QJsonObject World::state() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    QJsonArray controllers;
+    for (const auto &controller : controllers_) {
+        QJsonObject json = controller->toJson();
+        const int driverIndex = driverIndexOf(*controller);
+        json["driver_index"] = driverIndex;
+        json["parameters_key"] =
+            driverIndex > 0 ? QString::fromStdString(parametersKeyOf(*controller)) : QString();
+        json["hid_path"] = controller->kind() == ControllerKind::Usb
+                               ? QString::fromStdString(hubPathOf(*controller))
+                               : QString();
+        json["selected"] = selectedIn(controller->kind()) == controller.get();
+        controllers.append(json);
+    }
+    QJsonObject drivers;
+    for (const ControllerKind kind : {ControllerKind::Serial, ControllerKind::Usb}) {
+        const DriverState &driver = driverOf(kind);
+        QJsonObject json;
+        json["present"] = driver.spec.present;
+        json["ready"] = driver.spec.ready;
+        const EmulatedController *selected = selectedIn(kind);
+        json["selected"] = selected ? selected->position() : -1;
+        drivers[kindName(kind)] = json;
+    }
+    QJsonObject state;
+    state["controllers"] = controllers;
+    state["drivers"] = drivers;
+    return state;
+}
+
+std::vector<std::string> World::logLines() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return log_.lines();
+}
+
+void World::clearLog() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    log_.clear();
+}
+
+bool World::plug(int position, std::string &error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    EmulatedController *controller = controllerAt(position, error);
+    if (!controller) {
+        return false;
+    }
+    if (controller->plugged()) {
+        error = "controller " + std::to_string(position) + " is plugged already";
+        return false;
+    }
+    controller->setPlugged(true);
+    writeDriverList(controller->kind());
+    writeDeviceKey(*controller);
+    loadStoredSettings(*controller);
+    return true;
+}
+
+std::optional<int> World::plugNew(const QJsonObject &entry, std::string &error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<ControllerSpec> existing;
+    for (const auto &controller : controllers_) {
+        existing.push_back(controller->spec());
+    }
+    auto spec = parseControllerEntry(entry, existing, error);
+    if (!spec) {
+        return std::nullopt;
+    }
+    const int position = static_cast<int>(controllers_.size());
+    controllers_.push_back(std::make_unique<EmulatedController>(std::move(*spec), position));
+    EmulatedController &controller = *controllers_.back();
+    writeDriverList(controller.kind());
+    writeDeviceKey(controller);
+    loadStoredSettings(controller);
+    return position;
+}
+
+bool World::unplug(int position, std::string &error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    EmulatedController *controller = controllerAt(position, error);
+    if (!controller) {
+        return false;
+    }
+    if (!controller->plugged()) {
+        error = "controller " + std::to_string(position) + " is not plugged";
+        return false;
+    }
+    controller->setPlugged(false);
+    controller->calibrationMode = false;
+    controller->touch.down = false;
+    writeDriverList(controller->kind());
+    inputArrived_.notify_all();
+    return true;
+}
+
+void World::newTouchReport(EmulatedController &controller) {
+    ++controller.touch.sequence;
+    ++controller.activity;
+}
+
+EmulatedController *World::touchTarget(int position, bool mustBeDown, std::string &error) {
+    EmulatedController *controller = controllerAt(position, error);
+    if (controller && mustBeDown && !controller->touch.down) {
+        error = "controller " + std::to_string(position) + " is not pressed";
+        return nullptr;
+    }
+    return controller;
+}
+
+bool World::press(int position, int32_t x, int32_t y, std::string &error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    EmulatedController *controller = touchTarget(position, false, error);
+    if (controller) {
+        controller->touch =
+            TouchState{x, y, true, controller->touch.sequence, controller->touch.handedOut};
+        newTouchReport(*controller);
+    }
+    return controller != nullptr;
+}
+
+bool World::move(int position, int32_t x, int32_t y, std::string &error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    EmulatedController *controller = touchTarget(position, true, error);
+    if (controller) {
+        controller->touch.x = x;
+        controller->touch.y = y;
+        newTouchReport(*controller);
+    }
+    return controller != nullptr;
+}
+
+bool World::release(int position, std::string &error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    EmulatedController *controller = touchTarget(position, true, error);
+    if (controller) {
+        controller->touch.down = false;
+        newTouchReport(*controller);
+    }
+    return controller != nullptr;
+}
+
+}  // namespace korvex::emu

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QJsonObject>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controllerspec.h"
+#include "emulatedcontroller.h"
+#include "requestlog.h"
+
+namespace korvex::platform {
+class RegistryHive;
+}
+
+namespace korvex::emu {
+
+struct DriverAnswer {
+    uint32_t status = 0;
+    std::vector<uint8_t> data;  // the bytes returned, at most the request's size
+};
+
+// A device the HID hub lists. Handles keep a copy; it stays valid while the
+// controller's generation is unchanged.
+struct HubDevice {
+    enum class Type { Tunnel, Interface, Bootloader };
+    Type type = Type::Interface;
+    int position = -1;  // controller position, -1 for the tunnel device
+    uint64_t generation = 0;
+    std::string path;
+    uint16_t productId = 0;
+    uint16_t versionNumber = 0;
+    std::string productString;
+};
+
+// Everything outside the system: both drivers, their controllers and what Plug and
+// Play wrote into the hive. One mutex guards it; every public call takes it, and
+// waits (slow answers, not-ready polling) happen with it released.
+class World {
+public:
+    World(Scenario scenario, const platform::RegistryHive &hive);
+    ~World();
+
+    bool usbDriverPresent() const { return usb_.spec.present; }
+    bool serialDriverPresent() const { return serial_.spec.present; }
+    // Rewrites the drivers' lists, the device keys and the parameters keys.
+    void writeHiveEntries();
+    // Wakes waiting readers so that the servers can stop.
+    void stop();
+
+    // Driver requests, as the USB driver's device or the serial tunnel gets them.
+    DriverAnswer driverRequest(ControllerKind kind, uint32_t code, std::vector<uint8_t> buffer);
+
+    // The HID hub.
+    std::vector<HubDevice> hubDevices();
+    std::optional<HubDevice> findHubDevice(const std::string &path);
+    bool hubDeviceValid(const HubDevice &device);
+    int hubSendFeature(const HubDevice &device, const std::vector<uint8_t> &report,
+                       std::string &error);
+    int hubGetFeature(const HubDevice &device, std::vector<uint8_t> &report, std::string &error);
+    int hubWriteOutput(const HubDevice &device, const std::vector<uint8_t> &report,
+                       std::string &error);
+    int hubReadInput(const HubDevice &device, size_t maximum, int waitMs,
+                     std::vector<uint8_t> &report, std::string &error);
+
+    // Control verbs.
+    QJsonObject state();
+    std::vector<std::string> logLines();
+    void clearLog();
+    bool plug(int position, std::string &error);
+    std::optional<int> plugNew(const QJsonObject &controller, std::string &error);
+    bool unplug(int position, std::string &error);
+    bool press(int position, int32_t x, int32_t y, std::string &error);
+    bool move(int position, int32_t x, int32_t y, std::string &error);
+    bool release(int position, std::string &error);
+
+private:
+    struct DriverState {
+        DriverSpec spec;
+        int selected = -1;  // position of the selected controller; -1 none yet
+    };
+    struct RequestContext;
+
+    DriverState &driverOf(ControllerKind kind) {
+        return kind == ControllerKind::Serial ? serial_ : usb_;
+    }
+    // The controllers a driver serves now, in its list order.
+    std::vector<EmulatedController *> servedBy(ControllerKind kind);
+    EmulatedController *selectedIn(ControllerKind kind);
+    int driverIndexOf(const EmulatedController &controller);
+    std::string parametersKeyOf(const EmulatedController &controller);
+    std::string hubPathOf(const EmulatedController &controller) const;
+    EmulatedController *controllerAt(int position, std::string &error);
+    EmulatedController *touchTarget(int position, bool mustBeDown, std::string &error);
+    void loadStoredSettings(EmulatedController &controller);
+    void writeDriverList(ControllerKind kind);
+    void writeDeviceKey(const EmulatedController &controller);
+
+    DriverAnswer handleRequest(RequestContext &context);
+    DriverAnswer exchangeByte(std::unique_lock<std::mutex> &lock, EmulatedController &controller,
+                              const std::vector<uint8_t> &buffer);
+    void pauseUnlocked(std::unique_lock<std::mutex> &lock, int milliseconds);
+    void newTouchReport(EmulatedController &controller);
+
+    std::mutex mutex_;
+    std::condition_variable inputArrived_;
+    bool stopping_ = false;
+    const platform::RegistryHive &hive_;
+    DriverState usb_;
+    DriverState serial_;
+    std::vector<std::unique_ptr<EmulatedController>> controllers_;
+    RequestLog log_;
+};
+
+}  // namespace korvex::emu

@@ -1,0 +1,47 @@
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "config/optionfile.h"
+#include "config/programfilespath.h"
+#include "model/qwdriverinterface.h"
+
+namespace korvex::model {
+
+namespace {
+
+const char *const kConfigurationFileName = "default.qwc";
+constexpr size_t kProgramFilesPathSize = 200;
+
+bool configurationFileReadable() {
+    std::FILE *file = std::fopen(kConfigurationFileName, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+void QWDriverInterface::loadConfiguration() {
+    if (!configurationFileReadable()) {
+        char programFiles[kProgramFilesPathSize];
+        config::getProgramFilesPath(services_.registry, programFiles, sizeof programFiles);
+        // The suite's folder under Program Files stays the current directory for
+        // the rest of the run, so that its other files are found beside this one.
+        // Folders are joined with "/" here, where the installed suite lives on Linux.
+        const std::string suiteFolder = std::string(programFiles) + "/korvex";
+        if (chdir(suiteFolder.c_str()) != 0 || !configurationFileReadable()) {
+            // Without the installed configuration the driver is taken as absent and
+            // USB controllers are reached over their HID interface only.
+            driverPresent_ = false;
+            loadBuiltInPointSets();
+            return;
+        }
+    }
+    loadPointSets();
+    readConfigurationValues(config::optionFile(), globalSettings_);
+}
+
+}  // namespace korvex::model

@@ -1,0 +1,57 @@
+#include "platform/hidapihid.h"
+
+#include <hidapi/hidapi.h>
+
+#include "platform/hidapidevice.h"
+#include "platform/hidopenfirst.h"
+
+namespace korvex::platform {
+
+namespace {
+
+// hidapi wants one hid_init per process before anything else.
+bool hidapiReady() {
+    static const bool ready = hid_init() == 0;
+    return ready;
+}
+
+}  // namespace
+
+std::vector<HidDeviceInfo> HidapiHid::enumerate(uint16_t vendorId, uint16_t productId) {
+    std::vector<HidDeviceInfo> devices;
+    if (!hidapiReady()) {
+        return devices;
+    }
+    hid_device_info *first = hid_enumerate(vendorId, productId);
+    for (const hid_device_info *info = first; info != nullptr; info = info->next) {
+        HidDeviceInfo device;
+        device.path = info->path != nullptr ? info->path : "";
+        device.vendorId = info->vendor_id;
+        device.productId = info->product_id;
+        device.versionNumber = info->release_number;
+        if (info->product_string != nullptr) {
+            device.productString = info->product_string;
+        }
+        devices.push_back(std::move(device));
+    }
+    hid_free_enumeration(first);
+    return devices;
+}
+
+std::unique_ptr<HidDevice> HidapiHid::openPath(const std::string &path, HidOpenMode) {
+    if (!hidapiReady()) {
+        return nullptr;
+    }
+    hid_device *device = hid_open_path(path.c_str());
+    if (device == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<HidapiDevice>(device);
+}
+
+std::unique_ptr<HidDevice> HidapiHid::openFirst(uint16_t vendorId, uint16_t productId,
+                                                HidOpenMode mode) {
+    return openFirstListed(*this, vendorId, productId, mode);
+}
+
+}  // namespace korvex::platform

@@ -1,0 +1,244 @@
+#include "platform/regtextfile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/regtext.h"
+#include "platform/uniquefd.h"
+
+namespace korvex::platform {
+
+namespace {
+
+// A damaged file may be nothing but junk; a screenful says enough.
+constexpr std::size_t kMostWarningsShown = 10;
+constexpr mode_t kNewHiveMode = 0644;
+constexpr mode_t kNewFolderMode = 0755;
+
+long resultOf(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return registry_error::kFileNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return registry_error::kAccessDenied;
+        default:
+            return registry_error::kRegistryIoFailed;
+    }
+}
+
+FileVersion versionOf(const struct stat &status) {
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+bool readAll(int fd, std::string &text) {
+    char buffer[65536];
+    while (true) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) {
+            return true;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+bool writeAll(int fd, const std::string &text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+long makeFolders(const std::string &folder) {
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string prefix = folder.substr(0, end);
+        struct stat status {};
+        if (::stat(prefix.c_str(), &status) != 0 && ::mkdir(prefix.c_str(), kNewFolderMode) != 0 &&
+            errno != EEXIST) {
+            return resultOf(errno);
+        }
+        if (end == std::string::npos) {
+            return registry_error::kSuccess;
+        }
+    }
+}
+
+void reportWarnings(const std::string &path, const std::vector<std::string> &warnings) {
+    for (std::size_t shown = 0; shown < warnings.size() && shown < kMostWarningsShown; ++shown) {
+        std::fprintf(stderr, "registry hive %s: %s\n", path.c_str(), warnings[shown].c_str());
+    }
+    if (warnings.size() > kMostWarningsShown) {
+        std::fprintf(stderr, "registry hive %s: %zu more problems\n", path.c_str(),
+                     warnings.size() - kMostWarningsShown);
+    }
+}
+
+}  // namespace
+
+bool FileVersion::operator==(const FileVersion &other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+RegTextFile::RegTextFile(std::string path) : path_(std::move(path)), lockPath_(path_ + ".lock") {
+    const std::size_t slash = path_.rfind('/');
+    folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+}
+
+long RegTextFile::load(std::shared_ptr<const RegTextDocument> &document) const {
+    const UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
+        return resultOf(errno);
+    }
+    return loadFrom(fd.get(), document);
+}
+
+long RegTextFile::loadFrom(int fd, std::shared_ptr<const RegTextDocument> &document) const {
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) {
+        return registry_error::kRegistryIoFailed;
+    }
+    const FileVersion version = versionOf(before);
+    const std::lock_guard lock(mutex_);
+    if (haveCached_ && cachedVersion_ == version) {
+        document = cached_;
+        return registry_error::kSuccess;
+    }
+    std::string text;
+    if (!readAll(fd, text)) {
+        return registry_error::kRegistryIoFailed;
+    }
+    auto parsed = std::make_shared<const RegTextDocument>(parseRegText(text));
+    ++parseCount_;
+    reportWarnings(path_, parsed->warnings);
+    document = parsed;
+    // A file edited in place while it was read is not remembered as that version.
+    struct stat after {};
+    if (::fstat(fd, &after) == 0 && versionOf(after) == version) {
+        haveCached_ = true;
+        cachedVersion_ = version;
+        cached_ = std::move(parsed);
+    }
+    return registry_error::kSuccess;
+}
+
+long RegTextFile::checkWritable() const {
+    if (::faccessat(AT_FDCWD, folder_.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return resultOf(errno);
+    }
+    if (::faccessat(AT_FDCWD, path_.c_str(), R_OK | W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        return registry_error::kAccessDenied;
+    }
+    return registry_error::kSuccess;
+}
+
+long RegTextFile::update(const Change &change) const {
+    long result = makeFolders(folder_);
+    if (result != registry_error::kSuccess) {
+        return result;
+    }
+    // The lock file is never replaced, so every writer locks the same inode; a
+    // planted link must not make us create a file elsewhere.
+    const UniqueFd lock(
+        ::open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kNewHiveMode));
+    if (!lock.valid()) {
+        return resultOf(errno);
+    }
+    while (::flock(lock.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            return registry_error::kRegistryIoFailed;
+        }
+    }
+    result = checkWritable();
+    if (result != registry_error::kSuccess) {
+        return result;
+    }
+    std::shared_ptr<const RegTextDocument> current;
+    result = load(current);
+    if (result != registry_error::kSuccess && result != registry_error::kFileNotFound) {
+        return result;
+    }
+    RegTextDocument working = current ? *current : RegTextDocument();
+    result = change(working);
+    if (result != registry_error::kSuccess) {
+        return result;
+    }
+    working.warnings.clear();
+    return writeLocked(working);
+}
+
+long RegTextFile::writeLocked(const RegTextDocument &document) const {
+    struct stat existing {};
+    const bool exists = ::stat(path_.c_str(), &existing) == 0;
+    const std::size_t slash = path_.rfind('/');
+    std::string temporary =
+        folder_ + "/." + path_.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.valid()) {
+        return resultOf(errno);
+    }
+    const auto discard = [&temporary](long failure) {
+        ::unlink(temporary.c_str());
+        return failure;
+    };
+    if (!writeAll(fd.get(), writeRegText(document)) ||
+        ::fchmod(fd.get(), exists ? existing.st_mode & 0777 : kNewHiveMode) != 0) {
+        return discard(registry_error::kRegistryIoFailed);
+    }
+    if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
+        ::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0) {
+        // Only root may hand a file to another user; anyone else's rewrite
+        // belongs to them, as it would with any editor.
+    }
+    struct stat written {};
+    if (::fsync(fd.get()) != 0 || ::fstat(fd.get(), &written) != 0) {
+        return discard(registry_error::kRegistryIoFailed);
+    }
+    if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+        return discard(resultOf(errno));
+    }
+    // The rename is what other processes see; a folder whose file system cannot
+    // flush it is no reason to report the write as failed.
+    const UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) {
+        ::fsync(folder.get());
+    }
+    remember(versionOf(written), std::make_shared<const RegTextDocument>(document));
+    return registry_error::kSuccess;
+}
+
+void RegTextFile::remember(const FileVersion &version,
+                           std::shared_ptr<const RegTextDocument> document) const {
+    const std::lock_guard lock(mutex_);
+    haveCached_ = true;
+    cachedVersion_ = version;
+    cached_ = std::move(document);
+}
+
+uint64_t RegTextFile::parseCount() const {
+    const std::lock_guard lock(mutex_);
+    return parseCount_;
+}
+
+}  // namespace korvex::platform

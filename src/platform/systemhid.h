@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/hid.h"
+
+namespace korvex::platform {
+
+// The two HID backends behind one interface: enumeration lists the hardware
+// backend's devices first, then the hub's; a path of the hub's shape opens on the
+// hub, any other on the hardware backend.
+class SystemHid : public Hid {
+public:
+    SystemHid(std::unique_ptr<Hid> hardware, std::unique_ptr<Hid> hub);
+
+    std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
+    std::unique_ptr<HidDevice> openPath(const std::string &path, HidOpenMode mode) override;
+    std::unique_ptr<HidDevice> openFirst(uint16_t vendorId, uint16_t productId,
+                                         HidOpenMode mode) override;
+
+private:
+    std::unique_ptr<Hid> hardware_;
+    std::unique_ptr<Hid> hub_;
+};
+
+// Whether a device path has the hub's shape (hub::kPathPrefix, in any case).
+bool isHubDevicePath(const std::string &path);
+
+}  // namespace korvex::platform

@@ -1,0 +1,44 @@
+#include "entryrunner.h"
+
+#include "app/velmoraentry.h"
+#include "platform/registry.h"
+
+namespace korvex::test {
+
+void EntryRunner::RecordingMessages::information(const QString &title, const QString &text) {
+    boxes_.push_back((title + "|" + text).toStdString());
+}
+
+int EntryRunner::run(const std::vector<std::string> &arguments) {
+    std::vector<std::string> words{"velmora"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return app::runVelmora(static_cast<int>(words.size()), argv.data(),
+                           app::EntryOutput{messages_, output, errors});
+}
+
+bool createGlobalKey() {
+    platform::RegistryHive hive;
+    platform::RegistryKey key;
+    return hive.createKey(kGlobalKey, key) == platform::registry_error::kSuccess;
+}
+
+std::string globalAdvancedView() {
+    platform::RegistryHive hive;
+    platform::RegistryKey key;
+    if (hive.openKey(kGlobalKey, platform::RegistryAccess::Read, key) !=
+        platform::registry_error::kSuccess) {
+        return "none";
+    }
+    const std::optional<platform::RegistryValue> value = key.value("advancedView");
+    if (!value || value->type != platform::registry_type::kDWord || value->data.size() != 4) {
+        return "none";
+    }
+    return std::to_string(value->data[0]);
+}
+
+}  // namespace korvex::test

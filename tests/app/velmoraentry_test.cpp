@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "entryrunner.h"
+
+namespace korvex::app {
+namespace {
+
+struct EntryCase {
+    const char *name;
+    std::vector<std::string> arguments;
+    bool globalKeyExists;
+    int exitCode;
+    std::vector<std::string> boxes;  // "title|text"
+    const char *advancedView;        // the value afterwards, or "none"
+    const char *errorsContain;       // "" when nothing may be written there
+};
+
+// The entry runs in this process against a private hive with no driver sockets and
+// no configuration file.
+class EntryRun : public ::testing::TestWithParam<EntryCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        const std::string path = folder_.path().toStdString();
+        setenv("TMPDIR", path.c_str(), 1);
+        setenv("KORVEX_REGISTRY", (path + "/registry.reg").c_str(), 1);
+        setenv("KORVEX_RUNTIME_DIR", (path + "/run").c_str(), 1);
+        setenv("KORVEX_PROGRAM_FILES", (path + "/programs").c_str(), 1);
+        unsetenv("POSIXLY_CORRECT");
+    }
+
+    QTemporaryDir folder_;
+    test::EntryRunner entry_;
+};
+
+TEST_P(EntryRun, EndsAsTheOptionsSay) {
+    const EntryCase &testCase = GetParam();
+    if (testCase.globalKeyExists) {
+        ASSERT_TRUE(test::createGlobalKey());
+    }
+
+    EXPECT_EQ(entry_.run(testCase.arguments), testCase.exitCode);
+    EXPECT_EQ(entry_.boxes, testCase.boxes);
+    EXPECT_EQ(test::globalAdvancedView(), testCase.advancedView);
+    if (*testCase.errorsContain == '\0') {
+        EXPECT_EQ(entry_.errors.str(), "");
+    } else {
+        EXPECT_NE(entry_.errors.str().find(testCase.errorsContain), std::string::npos)
+            << entry_.errors.str();
+    }
+    EXPECT_EQ(entry_.output.str(), "") << "only a configured command line is echoed";
+}
+
+const char *const kNoPanel = "the control panel is not available";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntryRun,
+    ::testing::Values(
+        EntryCase{"AdvancedViewOn", {"-v", "1"}, true, 0, {}, "1", ""},
+        EntryCase{"AdvancedViewOff", {"-V", "0"}, true, 0, {}, "0", ""},
+        EntryCase{"AdvancedViewNeedsTheKey", {"-v", "1"}, false, 0, {}, "none", ""},
+        EntryCase{"AdvancedViewTwoOpensPanel", {"-v", "2"}, true, 0, {}, "none", kNoPanel},
+        EntryCase{"WordBeforeOneShotShowsNoBox", {"extra", "-v", "1"}, true, 0, {}, "1", ""},
+        EntryCase{"OneShotBeforeError", {"-v", "1", "-z"}, true, 0, {}, "1", ""},
+        EntryCase{"ErrorBeforeOneShot",
+                  {"-z", "-v", "1"},
+                  true,
+                  1,
+                  {"|Unknown option `-z'.\n"},
+                  "none",
+                  ""},
+        EntryCase{
+            "MissingArgument", {"-q", "4", "-a"}, true, 1, {"|Unknown option `-a'.\n"}, "none", ""},
+        EntryCase{
+            "MissingCount", {"-q"}, true, 1, {"|Option -q requires an argument.\n"}, "none", ""},
+        EntryCase{"LeftOverWords",
+                  {"extra", "-q", "7", "more"},
+                  true,
+                  0,
+                  {"unsupported option|extra", "unsupported option|more"},
+                  "none",
+                  kNoPanel},
+        EntryCase{"CalibrationRequested",
+                  {"-q", "9", "-i", "5"},
+                  true,
+                  1,
+                  {},
+                  "none",
+                  "the calibration screen is not available"},
+        EntryCase{"CalibrationWithdrawn", {"-q", "9", "-q", "7"}, true, 0, {}, "none", kNoPanel}),
+    [](const ::testing::TestParamInfo<EntryCase> &parameter) { return parameter.param.name; });
+
+TEST_F(EntryRun, RunsAgainAfterAnEarlierRunReleasedTheInstance) {
+    // A second instance would end before the panel step and write nothing here.
+    EXPECT_EQ(entry_.run({"-v", "2"}), 0);
+    EXPECT_EQ(entry_.run({"-v", "2"}), 0);
+    const std::string line = std::string("velmora: ") + kNoPanel + " in this build\n";
+    EXPECT_EQ(entry_.errors.str(), line + line);
+}
+
+}  // namespace
+}  // namespace korvex::app

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "config/optiondatastructure.h"
+#include "config/optionfilehandle.h"
+#include "config/optionfilewriter.h"
+
+namespace {
+
+// Each test gets its own temp folder, which is where the segment's key file lives,
+// so runs in parallel do not meet each other's instances.
+class VelmoraProcesses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert("TMPDIR", folder_.path());
+        environment_.insert("KORVEX_REGISTRY", folder_.filePath("registry.reg"));
+        environment_.insert("KORVEX_RUNTIME_DIR", folder_.filePath("run"));
+        environment_.insert("KORVEX_MESSAGES_TO_STDERR", "1");
+    }
+
+    void TearDown() override {
+        // Closing its input lets a holder release the segment; none is left behind.
+        for (QProcess *holder : holders_) {
+            holder->closeWriteChannel();
+            if (!holder->waitForFinished(10000)) {
+                holder->kill();
+                holder->waitForFinished(10000);
+            }
+            delete holder;
+        }
+    }
+
+    // Starts a holder and waits for the line it prints: "held" or "busy".
+    QString startHolder(QProcess *&holder) {
+        holder = new QProcess;
+        holders_.push_back(holder);
+        holder->setProcessEnvironment(environment_);
+        holder->start(QStringLiteral(KORVEX_INSTANCE_HOLDER), {});
+        if (!holder->waitForStarted(10000)) {
+            return QStringLiteral("not started");
+        }
+        while (!holder->canReadLine() && holder->waitForReadyRead(20000)) {
+        }
+        return QString::fromLatin1(holder->readLine()).trimmed();
+    }
+
+    struct Finished {
+        int exitCode = -1;
+        QString output;
+        QString errors;
+    };
+
+    Finished runVelmora(const QStringList &arguments) {
+        QProcess velmora;
+        velmora.setProcessEnvironment(environment_);
+        velmora.setWorkingDirectory(folder_.path());
+        velmora.start(QStringLiteral(KORVEX_VELMORA), arguments);
+        Finished finished;
+        if (velmora.waitForFinished(60000) && velmora.exitStatus() == QProcess::NormalExit) {
+            finished.exitCode = velmora.exitCode();
+        }
+        finished.output = QString::fromLocal8Bit(velmora.readAllStandardOutput());
+        finished.errors = QString::fromLocal8Bit(velmora.readAllStandardError());
+        return finished;
+    }
+
+    // default.qwc in the working folder, where the device model looks first.
+    bool writeConfiguration(const std::string &commandLine, bool force) {
+        auto file = korvex::config::OptionFileHandle::openForWriting(
+            folder_.filePath("default.qwc").toStdString());
+        return file != nullptr &&
+               korvex::config::writeOptionFileStart(
+                   *file, korvex::config::OptionFileHeader{{0, 0, 0}, {'0', '0', '1'}}, "ROOT",
+                   korvex::config::OPTION_DATA_STRUCTURE()) &&
+               korvex::config::writeOptionFileEntry(*file, "control panel\\command line",
+                                                    korvex::config::ODS_String(commandLine)) &&
+               korvex::config::writeOptionFileEntry(*file, "control panel\\command line\\force",
+                                                    korvex::config::ODS_Bool(force ? 1 : 0)) &&
+               file->close();
+    }
+
+    QTemporaryDir folder_;
+    QProcessEnvironment environment_;
+    std::vector<QProcess *> holders_;
+};
+
+TEST_F(VelmoraProcesses, LiveInstanceEndsTheSecondWithCodeZeroAndAWarning) {
+    QProcess *holder = nullptr;
+    ASSERT_EQ(startHolder(holder), "held");
+
+    const Finished second = runVelmora({QStringLiteral("-v"), QStringLiteral("2")});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.errors.contains("Can't start more than one instance of the application."))
+        << second.errors.toStdString();
+    EXPECT_FALSE(second.errors.contains("control panel")) << "the second run must stop at once";
+    EXPECT_EQ(holder->state(), QProcess::Running);
+
+    QProcess *third = nullptr;
+    EXPECT_EQ(startHolder(third), "busy");
+}
+
+TEST_F(VelmoraProcesses, KilledInstanceDoesNotBlockTheNextStart) {
+    QProcess *first = nullptr;
+    ASSERT_EQ(startHolder(first), "held");
+    ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+    ASSERT_TRUE(first->waitForFinished(10000));
+    ASSERT_EQ(first->exitStatus(), QProcess::CrashExit);
+
+    QProcess *next = nullptr;
+    EXPECT_EQ(startHolder(next), "held");
+}
+
+TEST_F(VelmoraProcesses, ConfiguredCommandLineStandsInForMissingArguments) {
+    struct Case {
+        const char *commandLine;
+        bool force;
+        QStringList arguments;
+        const char *output;  // %1 stands for the program word
+        int exitCode;
+        const char *errorsContain;
+    };
+    const Case cases[] = {
+        {"-q 4", true, {}, "%1\n-q\n4\n", 1, "the 4-point calibration was not run"},
+        {"  -v   2 extra", true, {}, "%1\n-v\n2\nextra\n", 0, "unsupported option: extra"},
+        {"-q 4", false, {}, "", 0, "control panel is not available"},
+        {"-q 4", true, {"-v", "2"}, "", 0, "control panel is not available"},
+    };
+    for (const Case &testCase : cases) {
+        ASSERT_TRUE(writeConfiguration(testCase.commandLine, testCase.force));
+        const Finished finished = runVelmora(testCase.arguments);
+        EXPECT_EQ(finished.output, QString::fromLatin1(testCase.output).arg(KORVEX_VELMORA))
+            << testCase.commandLine;
+        EXPECT_EQ(finished.exitCode, testCase.exitCode) << testCase.commandLine;
+        EXPECT_TRUE(finished.errors.contains(testCase.errorsContain))
+            << finished.errors.toStdString();
+    }
+}
+
+}  // namespace

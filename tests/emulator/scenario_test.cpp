@@ -1,0 +1,73 @@
+#include "scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace korvex::emu {
+namespace {
+
+TEST(Scenario, EmptyObjectIsOneUsbControllerOnBothDrivers) {
+    std::string error;
+    const auto scenario = parseScenarioText("{}", error);
+    ASSERT_TRUE(scenario) << error;
+    EXPECT_TRUE(scenario->usb.present);
+    EXPECT_TRUE(scenario->serial.present);
+    ASSERT_EQ(scenario->controllers.size(), 1u);
+    EXPECT_EQ(scenario->controllers[0].kind, ControllerKind::Usb);
+    EXPECT_EQ(scenario->controllers[0].id, 1u);
+}
+
+TEST(Scenario, OmittedIdsAndUnitsDoNotClash) {
+    std::string error;
+    const auto scenario = parseScenarioText(
+        R"({"controllers":[{"id":1},{},{"kind":"serial"},{"kind":"serial","id":4},{"unit":1}]})",
+        error);
+    ASSERT_TRUE(scenario) << error;
+    const auto &controllers = scenario->controllers;
+    EXPECT_EQ(controllers[1].id, 2u);
+    EXPECT_EQ(controllers[2].id, 1u);
+    EXPECT_EQ(controllers[3].id, 4u);
+    EXPECT_EQ(controllers[0].unit, 0u);
+    EXPECT_EQ(controllers[1].unit, 1u);
+    EXPECT_NE(controllers[0].parentIdPrefix, controllers[1].parentIdPrefix);
+    // The prefix must not contain the "&00" that ends it inside a HID path.
+    EXPECT_EQ(controllers[0].parentIdPrefix.find("&00"), std::string::npos);
+}
+
+TEST(Scenario, ReadsFirmwareAndFaults) {
+    std::string error;
+    const auto scenario = parseScenarioText(
+        R"({"controllers":[{"firmware":{"identification":"0x87","ram":"0102","eeprom":{"0x10":7},
+            "user_area":[32,64]},"faults":{"not_ready":2,"not_ready_bytes":{"0x56":5},
+            "fail_send_bytes":[118]}}]})",
+        error);
+    ASSERT_TRUE(scenario) << error;
+    const ControllerSpec &spec = scenario->controllers[0];
+    EXPECT_EQ(spec.firmware.identification, 0x87);
+    EXPECT_EQ(spec.firmware.ram[1], 0x02);
+    EXPECT_EQ(spec.firmware.eeprom[0x10], 7);
+    EXPECT_EQ(spec.firmware.eeprom[0x11], 0xFF);
+    EXPECT_EQ(spec.firmware.userAreaFirst, 32);
+    EXPECT_EQ(spec.faults.notReadyPollsFor(0x56), 5);
+    EXPECT_EQ(spec.faults.notReadyPollsFor(0x76), 2);
+    EXPECT_EQ(spec.faults.failSendBytes.count(118), 1u);
+}
+
+TEST(Scenario, RejectsWhatItCannotMean) {
+    const char *const bad[] = {
+        R"({"controllers":[{"kind":"parallel"}]})",
+        R"({"controllers":[{"id":1},{"id":1}]})",
+        R"({"controllers":[{"id":300}]})",
+        R"({"controllers":[{"firmware":{"user_area":[64,32]}}]})",
+        R"({"controllers":[{"firmware":{"ram":"0g"}}]})",
+        R"({"controllers":{}})",
+        R"([1,2])",
+    };
+    for (const char *text : bad) {
+        std::string error;
+        EXPECT_FALSE(parseScenarioText(text, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+}  // namespace
+}  // namespace korvex::emu

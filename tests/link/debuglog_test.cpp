@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "fakes/temporaryfolder.h"
+#include "link/debuglog.h"
+
+namespace korvex::test {
+namespace {
+
+std::string contents(const std::string &path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class DebugLogTest : public ::testing::Test {
+protected:
+    DebugLogTest() {
+        const char *previous = std::getenv("TMPDIR");
+        hadTemporaryFolder_ = previous != nullptr;
+        previousTemporaryFolder_ = previous != nullptr ? previous : "";
+        setenv("TMPDIR", folder_.path().c_str(), 1);
+    }
+    ~DebugLogTest() override {
+        if (hadTemporaryFolder_) {
+            setenv("TMPDIR", previousTemporaryFolder_.c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+
+    TemporaryFolder folder_;
+    bool hadTemporaryFolder_ = false;
+    std::string previousTemporaryFolder_;
+};
+
+TEST_F(DebugLogTest, ClearThenAppendKeepsTheLinesInOrder) {
+    link::appendDebugLog("old line");
+    link::clearDebugLog();
+    link::appendDebugLog("first");
+    link::appendDebugLog("second");
+    EXPECT_EQ("first\nsecond\n", contents(folder_.file("korvex.log")));
+}
+
+TEST_F(DebugLogTest, PlantedLinkIsNotFollowed) {
+    const std::string target = folder_.file("victim");
+    std::ofstream(target) << "keep me\n";
+    ASSERT_EQ(0, symlink(target.c_str(), folder_.file("korvex.log").c_str()));
+    link::clearDebugLog();
+    link::appendDebugLog("dropped");
+    EXPECT_EQ("keep me\n", contents(target));
+}
+
+}  // namespace
+}  // namespace korvex::test
