@@ -1,7 +1,9 @@
 // Start-up time of `velmora -v 0` against the demo scenario compared with a bare
 // Qt Widgets program. Usage: bench-startup [RUNS]
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -58,6 +60,11 @@ int main(int argc, char **argv) {
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KORVEX_MESSAGES_TO_STDERR", "1");
+    // Qt complains on every start when it has no runtime folder of its own.
+    const QString runtimeFolder = folder.filePath("xdg");
+    QDir().mkpath(runtimeFolder);
+    QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", runtimeFolder);
 
     const Timing bare = timeRuns(KORVEX_BARE_PROGRAM, {}, environment, runs);
     const Timing velmora = timeRuns(KORVEX_VELMORA_PROGRAM, {"-v", "0"}, environment, runs);

@@ -35,7 +35,9 @@ public:
     OPTION_FILE &operator=(const OPTION_FILE &) = delete;
 
     // Type code of the value at path and a copy of it; 0 and no copy when the path
-    // names no node or the node has no value.
+    // names no node or the node has no value. A path longer than the file can hold
+    // (199 characters, with the root's name in front where it is relative) names
+    // nothing, like a path that the loader refused.
     uint32_t findValue(const std::string &path, std::unique_ptr<OPTION_DATA_STRUCTURE> *copy) const;
     // Each returns the type code and sets out when the node holds that type;
     // otherwise 0 with out unchanged (also when out is null).

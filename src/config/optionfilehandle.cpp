@@ -36,6 +36,9 @@ std::unique_ptr<OptionFileHandle> OptionFileHandle::openForWriting(const std::st
 }
 
 std::unique_ptr<OptionFileHandle> OptionFileHandle::overBytes(const uint8_t *data, size_t size) {
+    if (data == nullptr && size != 0) {
+        return nullptr;
+    }
     // fmemopen wants a buffer even for an empty file; nothing is ever read from it then.
     static uint8_t emptyFile[1];
     void *buffer = size == 0 ? emptyFile : const_cast<uint8_t *>(data);

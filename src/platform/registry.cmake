@@ -1,8 +1,11 @@
-#The registry hive : the.reg text format(also built into the hive fuzzer) and
-#the hive file with its keys.
-set(KORVEX_REGTEXT_SOURCES ${CMAKE_CURRENT_LIST_DIR} /
-    regtextdocument.cpp ${CMAKE_CURRENT_LIST_DIR} / regtextparser.cpp ${CMAKE_CURRENT_LIST_DIR} /
-    regtextwriter.cpp ${CMAKE_CURRENT_LIST_DIR} / registryvalue.cpp)
-    set(KORVEX_REGISTRY_SOURCES ${KORVEX_REGTEXT_SOURCES} ${CMAKE_CURRENT_LIST_DIR} /
-        regtextfile.cpp ${CMAKE_CURRENT_LIST_DIR} / registryhive.cpp ${CMAKE_CURRENT_LIST_DIR} /
-        registrykey.cpp)
+# The registry hive: the .reg text format (also built into the hive fuzzer) and
+# the hive file with its keys.
+set(KORVEX_REGTEXT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/regtextdocument.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/regtextparser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/regtextwriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/registryvalue.cpp)
+set(KORVEX_REGISTRY_SOURCES ${KORVEX_REGTEXT_SOURCES}
+  ${CMAKE_CURRENT_LIST_DIR}/regtextfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/registryhive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/registrykey.cpp)

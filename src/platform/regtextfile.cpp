@@ -106,36 +106,54 @@ RegTextFile::RegTextFile(std::string path) : path_(std::move(path)), lockPath_(p
     folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
 }
 
-long RegTextFile::load(std::shared_ptr<const RegTextDocument> &document) const {
-    const UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+long RegTextFile::open(UniqueFd &fd, FileVersion &version) const {
+    fd = UniqueFd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) {
         return resultOf(errno);
     }
-    return loadFrom(fd.get(), document);
-}
-
-long RegTextFile::loadFrom(int fd, std::shared_ptr<const RegTextDocument> &document) const {
-    struct stat before {};
-    if (::fstat(fd, &before) != 0) {
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
         return registry_error::kRegistryIoFailed;
     }
-    const FileVersion version = versionOf(before);
+    version = versionOf(status);
+    return registry_error::kSuccess;
+}
+
+long RegTextFile::parse(int fd, const FileVersion &version, RegTextDocument &document,
+                        bool &unchanged) const {
+    std::string text;
+    if (!readAll(fd, text)) {
+        return registry_error::kRegistryIoFailed;
+    }
+    document = parseRegText(text);
+    ++parseCount_;
+    reportWarnings(path_, document.warnings);
+    // A file edited in place while it was read is not that version any more.
+    struct stat after {};
+    unchanged = ::fstat(fd, &after) == 0 && versionOf(after) == version;
+    return registry_error::kSuccess;
+}
+
+long RegTextFile::load(std::shared_ptr<const RegTextDocument> &document) const {
+    UniqueFd fd;
+    FileVersion version;
+    long result = open(fd, version);
+    if (result != registry_error::kSuccess) {
+        return result;
+    }
     const std::lock_guard lock(mutex_);
     if (haveCached_ && cachedVersion_ == version) {
         document = cached_;
         return registry_error::kSuccess;
     }
-    std::string text;
-    if (!readAll(fd, text)) {
-        return registry_error::kRegistryIoFailed;
+    auto parsed = std::make_shared<RegTextDocument>();
+    bool unchanged = false;
+    result = parse(fd.get(), version, *parsed, unchanged);
+    if (result != registry_error::kSuccess) {
+        return result;
     }
-    auto parsed = std::make_shared<const RegTextDocument>(parseRegText(text));
-    ++parseCount_;
-    reportWarnings(path_, parsed->warnings);
     document = parsed;
-    // A file edited in place while it was read is not remembered as that version.
-    struct stat after {};
-    if (::fstat(fd, &after) == 0 && versionOf(after) == version) {
+    if (unchanged) {
         haveCached_ = true;
         cachedVersion_ = version;
         cached_ = std::move(parsed);
@@ -174,18 +192,38 @@ long RegTextFile::update(const Change &change) const {
     if (result != registry_error::kSuccess) {
         return result;
     }
-    std::shared_ptr<const RegTextDocument> current;
-    result = load(current);
-    if (result != registry_error::kSuccess && result != registry_error::kFileNotFound) {
+    RegTextDocument working;
+    result = loadWorkingCopy(working);
+    if (result != registry_error::kSuccess) {
         return result;
     }
-    RegTextDocument working = current ? *current : RegTextDocument();
     result = change(working);
     if (result != registry_error::kSuccess) {
         return result;
     }
     working.warnings.clear();
     return writeLocked(working);
+}
+
+long RegTextFile::loadWorkingCopy(RegTextDocument &document) const {
+    UniqueFd fd;
+    FileVersion version;
+    const long result = open(fd, version);
+    if (result == registry_error::kFileNotFound) {
+        return registry_error::kSuccess;
+    }
+    if (result != registry_error::kSuccess) {
+        return result;
+    }
+    const std::lock_guard lock(mutex_);
+    if (haveCached_ && cachedVersion_ == version) {
+        document = *cached_;
+        return registry_error::kSuccess;
+    }
+    // The tree is changed and written at once, so it is parsed straight into the
+    // working copy rather than shared first.
+    bool unchanged = false;
+    return parse(fd.get(), version, document, unchanged);
 }
 
 long RegTextFile::writeLocked(const RegTextDocument &document) const {

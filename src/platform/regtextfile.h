@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/regtextdocument.h"
+#include "platform/uniquefd.h"
 
 namespace korvex::platform {
 
@@ -49,7 +50,11 @@ public:
     uint64_t parseCount() const;
 
 private:
-    long loadFrom(int fd, std::shared_ptr<const RegTextDocument> &document) const;
+    long open(UniqueFd &fd, FileVersion &version) const;
+    // Reads and parses the open file; the caller holds the mutex.
+    long parse(int fd, const FileVersion &version, RegTextDocument &document,
+               bool &unchanged) const;
+    long loadWorkingCopy(RegTextDocument &document) const;
     long writeLocked(const RegTextDocument &document) const;
     void remember(const FileVersion &version,
                   std::shared_ptr<const RegTextDocument> document) const;

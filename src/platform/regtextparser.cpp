@@ -39,23 +39,22 @@ bool startsWithFolded(std::string_view text, std::string_view prefix) {
 std::optional<std::string> readQuoted(std::string_view &text) {
     std::string result;
     std::size_t position = 1;
-    while (position < text.size()) {
-        const char character = text[position];
-        if (character == '"') {
-            text.remove_prefix(position + 1);
+    while (true) {
+        const std::size_t special = text.find_first_of("\\\"", position);
+        if (special == std::string_view::npos) {
+            return std::nullopt;
+        }
+        result.append(text.substr(position, special - position));
+        if (text[special] == '"') {
+            text.remove_prefix(special + 1);
             return result;
         }
-        if (character == '\\') {
-            if (position + 1 >= text.size() ||
-                (text[position + 1] != '\\' && text[position + 1] != '"')) {
-                return std::nullopt;
-            }
-            ++position;
+        if (special + 1 >= text.size() || (text[special + 1] != '\\' && text[special + 1] != '"')) {
+            return std::nullopt;
         }
-        result += text[position];
-        ++position;
+        result += text[special + 1];
+        position = special + 2;
     }
-    return std::nullopt;
 }
 
 std::optional<uint32_t> readHexNumber(std::string_view digits) {
@@ -225,24 +224,23 @@ private:
             return;
         }
         const bool valueLine = line.front() == '"' || line.front() == '@';
-        std::vector<std::string> group{std::string(lines_[number])};
         if (!valueLine) {
             if (line.front() != ';' && (place_ == Place::Preamble || place_ == Place::Key)) {
                 warn(number, "cannot read the line, kept as it is");
             }
-            keepVerbatim(std::move(group));
+            keepVerbatim(number);
             return;
         }
-        const std::string logical = joinContinuations(line, group);
+        const std::string_view logical = joinContinuations(line);
         if (place_ == Place::Foreign || place_ == Place::Deleted) {
-            keepVerbatim(std::move(group));
+            keepVerbatim(number);
             return;
         }
         std::optional<ValueLine> value = readValueLine(logical);
         if (!value || place_ == Place::Preamble) {
             warn(number, value ? "value outside any key, kept as it is"
                                : "cannot read the value, kept as it is");
-            keepVerbatim(std::move(group));
+            keepVerbatim(number);
             return;
         }
         if (!value->value) {
@@ -254,19 +252,22 @@ private:
 
     // A value line ending in a backslash goes on in the next line, as hex data
     // is wrapped; a blank line or a section header ends it in any case.
-    std::string joinContinuations(std::string_view line, std::vector<std::string> &group) {
-        std::string logical(line);
-        while (endsWithContinuation(logical) && next_ < lines_.size()) {
+    std::string_view joinContinuations(std::string_view line) {
+        if (!endsWithContinuation(line)) {
+            return line;
+        }
+        joined_.assign(line);
+        while (endsWithContinuation(joined_) && next_ < lines_.size()) {
             const std::string_view following = trimmed(lines_[next_]);
             if (following.empty() || following.front() == '[') {
                 break;
             }
-            logical.pop_back();
-            logical = std::string(trimmed(logical));
-            logical.append(following);
-            group.emplace_back(lines_[next_++]);
+            joined_.pop_back();
+            joined_.resize(trimmed(joined_).size());
+            joined_.append(following);
+            ++next_;
         }
-        return logical;
+        return joined_;
     }
 
     void readSectionHeader(std::size_t number, std::string_view name) {
@@ -290,18 +291,22 @@ private:
         place_ = Place::Key;
     }
 
-    void keepVerbatim(std::vector<std::string> lines) {
+    // Keeps the lines from `first` up to the next unread one as they stood.
+    void keepVerbatim(std::size_t first) {
+        const auto begin = lines_.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto end = lines_.begin() + static_cast<std::ptrdiff_t>(next_);
         switch (place_) {
             case Place::Preamble:
-                document_.preamble.insert(document_.preamble.end(), lines.begin(), lines.end());
-                return;
-            case Place::Deleted:
+                document_.preamble.insert(document_.preamble.end(), begin, end);
                 return;
             case Place::Key:
-                section_->keepLines(std::move(lines));
+                section_->keepLines({begin, end});
                 return;
             case Place::Foreign:
-                document_.lastSection().keepLines(std::move(lines));
+                document_.lastSection().keepLines({begin, end});
+                return;
+            case Place::Deleted:
+                // What stands under a deleted key goes with it, as on import.
                 return;
         }
     }
@@ -312,6 +317,7 @@ private:
 
     std::vector<std::string_view> lines_;
     std::size_t next_ = 0;
+    std::string joined_;
     RegTextDocument document_;
     Place place_ = Place::Preamble;
     RegTextSection *section_ = nullptr;

@@ -10,16 +10,19 @@ namespace {
 // Wrapped hex lines stay within this width, as exports are read in a terminal.
 constexpr std::size_t kLineWidth = 78;
 
-std::string quoted(std::string_view text) {
-    std::string result = "\"";
-    for (const char character : text) {
-        if (character == '\\' || character == '"') {
-            result += '\\';
+void appendQuoted(std::string &out, std::string_view text) {
+    out += '"';
+    while (true) {
+        const std::size_t special = text.find_first_of("\\\"");
+        out.append(text.substr(0, special));
+        if (special == std::string_view::npos) {
+            break;
         }
-        result += character;
+        out += '\\';
+        out += text[special];
+        text.remove_prefix(special + 1);
     }
-    result += '"';
-    return result;
+    out += '"';
 }
 
 // Text data is written as text only when it reads back byte for byte: one final
@@ -32,58 +35,71 @@ bool writableAsText(const RegistryValue &value) {
 }
 
 // Lower-case hex digits, zero-padded to `width`, as exports write them.
-std::string hexText(uint32_t number, std::size_t width) {
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), "0123456789abcdef"[number % 16]);
-        number /= 16;
-    } while (number != 0);
-    if (digits.size() < width) {
-        digits.insert(0, width - digits.size(), '0');
+void appendHex(std::string &out, uint32_t number, int width) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    int digits = 1;
+    while (digits < 8 && (number >> (4 * digits)) != 0) {
+        ++digits;
     }
-    return digits;
+    for (int position = std::max(digits, width) - 1; position >= 0; --position) {
+        out += kDigits[(number >> (4 * position)) & 0xf];
+    }
 }
 
-void appendHexData(std::string &out, std::string line, const std::vector<uint8_t> &data) {
+void appendHexData(std::string &out, std::size_t lineStart, const std::vector<uint8_t> &data) {
     for (std::size_t position = 0; position < data.size(); ++position) {
-        std::string piece = hexText(data[position], 2);
-        if (position + 1 < data.size()) {
-            piece += ',';
+        const std::size_t pieceSize = position + 1 < data.size() ? 3 : 2;
+        if (out.size() - lineStart + pieceSize + 1 > kLineWidth) {
+            out += "\\\n  ";
+            lineStart = out.size() - 2;
         }
-        if (line.size() + piece.size() + 1 > kLineWidth) {
-            out += line + "\\\n";
-            line = "  ";
+        appendHex(out, data[position], 2);
+        if (pieceSize == 3) {
+            out += ',';
         }
-        line += piece;
     }
-    out += line + "\n";
+    out += '\n';
 }
 
 void appendValue(std::string &out, const NamedValue &named) {
-    std::string line = named.name.empty() ? std::string("@") : quoted(named.name);
-    line += '=';
+    const std::size_t lineStart = out.size();
+    if (named.name.empty()) {
+        out += '@';
+    } else {
+        appendQuoted(out, named.name);
+    }
+    out += '=';
     const RegistryValue &value = named.value;
     if (writableAsText(value)) {
         const auto *text = reinterpret_cast<const char *>(value.data.data());
-        out += line + quoted(std::string_view(text, value.data.size() - 1)) + "\n";
+        appendQuoted(out, std::string_view(text, value.data.size() - 1));
+        out += '\n';
     } else if (value.type == registry_type::kDWord && value.data.size() == 4) {
         const uint32_t number = value.data[0] | value.data[1] << 8 | value.data[2] << 16 |
                                 static_cast<uint32_t>(value.data[3]) << 24;
-        out += line + "dword:" + hexText(number, 8) + "\n";
+        out += "dword:";
+        appendHex(out, number, 8);
+        out += '\n';
     } else {
-        line += value.type == registry_type::kBinary ? std::string("hex:")
-                                                     : "hex(" + hexText(value.type, 1) + "):";
-        appendHexData(out, std::move(line), value.data);
+        if (value.type == registry_type::kBinary) {
+            out += "hex:";
+        } else {
+            out += "hex(";
+            appendHex(out, value.type, 1);
+            out += "):";
+        }
+        appendHexData(out, lineStart, value.data);
     }
 }
 
 void appendVerbatim(std::string &out, const std::vector<std::string> &lines) {
     for (const std::string &line : lines) {
-        out += line + "\n";
+        out += line;
+        out += '\n';
     }
     // Kept lines that end in a backslash would swallow whatever follows them.
     if (!lines.empty() && endsWithContinuation(lines.back())) {
-        out += "\n";
+        out += '\n';
     }
 }
 
