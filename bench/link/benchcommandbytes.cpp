@@ -38,6 +38,19 @@ double millisecondsPerByte(korvex::link::ControllerLink &link, size_t bytesPerEx
     return elapsed.count() / static_cast<double>(kBytesPerRound);
 }
 
+// What the two pauses really cost here: a 1 ms sleep overshoots by the timer slack
+// and the scheduler's wake-up latency.
+double measuredPauseFloorMs(korvex::platform::Sleeper &sleeper) {
+    constexpr int kPauses = 200;
+    const auto start = std::chrono::steady_clock::now();
+    for (int pause = 0; pause < kPauses; ++pause) {
+        sleeper.sleepMs(1);
+    }
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
+    return 2.0 * elapsed.count() / kPauses;
+}
+
 }  // namespace
 
 int main() {
@@ -73,5 +86,7 @@ int main() {
                     (median / kFloorMs - 1.0) * 100.0);
     }
     std::printf("floor: %.1f ms per byte (two 1 ms pauses); aim: within 10%%\n", kFloorMs);
+    std::printf("two 1 ms pauses measured on this machine: %.3f ms\n",
+                measuredPauseFloorMs(sleeper));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "model/qwdriverinterface.h"
 
+#include "config/optionfile.h"
+
 namespace korvex::model {
 
 namespace {
@@ -40,8 +42,10 @@ void QWDriverInterface::initialiseDriverSettings() {}
 
 void QWDriverInterface::clearSavedTouchSound() {}
 
-void QWDriverInterface::loadPointSets() {}
+void QWDriverInterface::loadPointSets() {
+    model::loadPointSets(pointSets_, &config::optionFile());
+}
 
-void QWDriverInterface::loadBuiltInPointSets() {}
+void QWDriverInterface::loadBuiltInPointSets() { model::loadPointSets(pointSets_, nullptr); }
 
 }  // namespace korvex::model

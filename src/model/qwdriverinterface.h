@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,9 +8,13 @@
 
 #include "link/controllerlink.h"
 #include "model/controllerrecord.h"
+#include "model/displayrecord.h"
 #include "model/globalsettings.h"
 #include "model/platformservices.h"
+#include "model/pointrecord.h"
+#include "model/pointset.h"
 #include "model/qwregistry.h"
+#include "model/touchreport.h"
 
 namespace korvex::model {
 
@@ -77,6 +82,65 @@ public:
     // The link this model talks through (the script link and firmware update use it).
     link::ControllerLink &controllerLink() { return link_; }
 
+    // Driver settings of the current controller and their pending changes. A value
+    // of 0xFFFFFFFF given to a setter leaves that value as it is.
+    void getTouchSettings(uint32_t &mode, uint32_t &sound) const;
+    void setTouchSettings(uint32_t mode, uint32_t sound);
+    void getRightClickSettings(uint32_t &area, uint32_t &delay, bool &enabled) const;
+    void setRightClickSettings(uint32_t area, uint32_t delay, bool enabled);
+    void getDoubleClickSettings(int32_t &width, uint32_t &time) const;
+    void setDoubleClickSettings(uint32_t width, uint32_t time);
+    void getEdgeAcceleration(uint8_t &left, uint8_t &top, uint8_t &right, uint8_t &bottom,
+                             uint8_t *fifth = nullptr) const;
+    void setEdgeAcceleration(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
+                             uint32_t fifth);
+    void markConfigurationChanged() { configurationModified_ = true; }
+    bool hasPendingChanges() const;
+    int32_t sendEdgeAcceleration(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
+                                 uint32_t fifth);
+    int32_t writeTouchSettings(uint32_t mode, uint32_t sound);
+    void muteTouchSound();
+    void restoreTouchSound();
+    void applySettings();
+    void commitSettings();
+    void revertSettings();
+    void setEEPROMEnable(uint32_t value);
+    void setEEPROMEnableAll(uint32_t value);
+    void applyStoredDoubleClick();
+    // The desktop's double-click area and time. Linux has no system-wide setting to
+    // write, so the model keeps them, starting from the toolkit's style hints.
+    int32_t systemDoubleClickWidth() const { return systemDoubleClickWidth_; }
+    uint32_t systemDoubleClickTime() const { return systemDoubleClickTime_; }
+
+    // Calibration data.
+    const std::vector<PointSet> &pointSets() const { return pointSets_; }
+    PointSetLookup findPointSet(uint32_t pointCount, int &index);
+    uint32_t defaultInset(uint32_t pointCount) const;
+    bool mapPointSet(uint32_t pointCount, PointRecord *records, int width, int height,
+                     int insetPercent, bool screenForm);
+    // mode: 0 calibration, 1 linearization, 2 alignment.
+    void sendCalibration(int32_t mode, uint32_t pointCount, PointRecord *records);
+    void saveCalibration();
+    void discardCalibration();
+    void enterCalibrationMode(bool allControllers);
+    void leaveCalibrationMode(bool allControllers);
+    TouchReport readTouchReport(int kind);
+    bool hasLinearization();
+    bool linearizationSent() const { return linearizationSent_; }
+    bool calibrationSent() const { return calibrationSent_; }
+
+    // Displays and controller assignment.
+    int32_t displayCount() const { return static_cast<int32_t>(displays_.size()); }
+    const DisplayRecord *displayRecord(int32_t index) const;
+    void setCurrentDisplay(int32_t index) { currentDisplay_ = index; }
+    int32_t currentDisplay() const { return currentDisplay_; }
+    void assignControllerToDisplay(int32_t controllerIndex, int32_t displayIndex);
+    void commitDisplayAssignment();
+    bool assignUnassignedControllers();
+    int32_t bestControllerOfDisplay(int32_t displayIndex, uint32_t &activity);
+    int32_t displayToPreselect();
+    bool displayAssignmentPending() const { return displayAssignmentPending_; }
+
 private:
     void enumerateControllers();
     int32_t selectInDriver(const ControllerRecord &record, bool findHidPath);
@@ -93,10 +157,9 @@ private:
     // Arrives with the scripting host: the controller's stored configuration, when
     // the scripts' configurations apply to it.
     void loadScriptConfiguration();
-    // Arrives with the calibration subsystem: the configured point sets, then the
-    // built-in ones that are missing.
+    // The configured point sets, then the built-in ones that are missing.
     void loadPointSets();
-    // Arrives with the calibration subsystem: the built-in point sets alone.
+    // The built-in point sets alone, when there is no configuration file.
     void loadBuiltInPointSets();
 
     PlatformServices services_;
@@ -122,6 +185,39 @@ private:
     uint32_t communicationDelayMs_ = 500;
 
     GlobalSettings globalSettings_;
+
+    // Driver settings of the current controller.
+    uint32_t touchMode_ = 0;
+    uint32_t touchSound_ = 0;
+    std::array<uint32_t, 5> edgeAcceleration_{};  // left, top, right, bottom, fifth
+    uint32_t rightClickArea_ = 0;
+    uint32_t rightClickDelay_ = 0;
+    bool rightClickEnabled_ = false;
+    int32_t doubleClickWidth_ = 0;
+    uint32_t doubleClickTime_ = 0;
+    // 141 with 2001 marks "no controller's settings loaded yet".
+    uint32_t savedDoubleClickWidth_ = 141;
+    uint32_t savedDoubleClickTime_ = 2001;
+    int32_t savedTouchSound_ = -1;
+    int32_t systemDoubleClickWidth_ = 0;
+    uint32_t systemDoubleClickTime_ = 0;
+    bool touchModified_ = false;
+    bool clickModified_ = false;
+    bool edgeModified_ = false;
+    bool configurationModified_ = false;
+    bool touchApplied_ = false;
+    bool clickApplied_ = false;
+
+    // Calibration data.
+    std::vector<PointSet> pointSets_;
+    bool linearizationSent_ = false;
+    bool calibrationSent_ = false;
+    std::array<TouchReport, 2> touchReportCache_{};
+
+    // Displays.
+    std::vector<DisplayRecord> displays_;
+    int32_t currentDisplay_ = 0;
+    bool displayAssignmentPending_ = false;
 };
 
 }  // namespace korvex::model

@@ -9,3 +9,8 @@ set(KORVEX_REGISTRY_SOURCES ${KORVEX_REGTEXT_SOURCES}
   ${CMAKE_CURRENT_LIST_DIR}/regtextfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registryhive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registrykey.cpp)
+# Every process parses the whole hive again after any other one wrote it, and
+# programs store thousands of values in it: unoptimized sanitizer builds would
+# spend seconds per test on that alone.
+set_source_files_properties(${KORVEX_REGISTRY_SOURCES} PROPERTIES
+  COMPILE_OPTIONS "$<$<CONFIG:Debug>:-O1>")

@@ -202,7 +202,7 @@ long RegTextFile::update(const Change &change) const {
         return result;
     }
     working.warnings.clear();
-    return writeLocked(working);
+    return writeLocked(std::move(working));
 }
 
 long RegTextFile::loadWorkingCopy(RegTextDocument &document) const {
@@ -226,7 +226,7 @@ long RegTextFile::loadWorkingCopy(RegTextDocument &document) const {
     return parse(fd.get(), version, document, unchanged);
 }
 
-long RegTextFile::writeLocked(const RegTextDocument &document) const {
+long RegTextFile::writeLocked(RegTextDocument document) const {
     struct stat existing {};
     const bool exists = ::stat(path_.c_str(), &existing) == 0;
     const std::size_t slash = path_.rfind('/');
@@ -262,7 +262,7 @@ long RegTextFile::writeLocked(const RegTextDocument &document) const {
     if (folder.valid()) {
         ::fsync(folder.get());
     }
-    remember(versionOf(written), std::make_shared<const RegTextDocument>(document));
+    remember(versionOf(written), std::make_shared<const RegTextDocument>(std::move(document)));
     return registry_error::kSuccess;
 }
 

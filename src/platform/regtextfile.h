@@ -55,7 +55,7 @@ private:
     long parse(int fd, const FileVersion &version, RegTextDocument &document,
                bool &unchanged) const;
     long loadWorkingCopy(RegTextDocument &document) const;
-    long writeLocked(const RegTextDocument &document) const;
+    long writeLocked(RegTextDocument document) const;
     void remember(const FileVersion &version,
                   std::shared_ptr<const RegTextDocument> document) const;
 

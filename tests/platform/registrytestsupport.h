@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace korvex::test {
@@ -36,7 +36,9 @@ protected:
     }
     static std::string readFile(const std::string &path) {
         std::ifstream stream(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+        std::ostringstream text;
+        text << stream.rdbuf();
+        return text.str();
     }
 
     std::string folder_;
