@@ -113,12 +113,11 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     registerCommunicationHooks(model);
 
     const ParseResult parsed = parseOptions(words, kOptionString, processEnvironment());
-    // The model's display list follows the display source's order and names.
-    const DisplayRefresh refreshDisplays = [&model, &system] {
+    const DisplayRefresh refreshDisplays = [&model] {
         model.refreshLists();
         std::vector<std::string> names;
-        for (const platform::DisplayInfo &display : system.displays.displays()) {
-            names.push_back(display.deviceName);
+        for (int32_t index = 0; index < model.displayCount(); ++index) {
+            names.push_back(model.displayRecord(index)->deviceName);
         }
         return names;
     };

@@ -36,8 +36,6 @@ void QWDriverInterface::refreshLists() {
     refreshDisplayList();
 }
 
-void QWDriverInterface::refreshDisplayList() {}
-
 void QWDriverInterface::initialiseDriverSettings() {}
 
 void QWDriverInterface::clearSavedTouchSound() {}

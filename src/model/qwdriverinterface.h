@@ -144,7 +144,8 @@ public:
 private:
     void enumerateControllers();
     int32_t selectInDriver(const ControllerRecord &record, bool findHidPath);
-    // Arrives with the display subsystem: the display list half of refreshLists.
+    // The display list half of refreshLists: the desktop's monitors and the
+    // controllers whose display text names each.
     void refreshDisplayList();
     // Arrives with the driver settings subsystem: touch and click settings and their
     // saved values to their initial values.

@@ -75,13 +75,17 @@ public:
 
 private:
     friend class RegistryHive;
+    RegistryKey(const RegistryHive *hive, std::string path, RegistryAccess access)
+        : hive_(hive), path_(std::move(path)), access_(access) {}
+
     // The key's section in the current tree; null when the key exists only
     // through its subkeys. kKeyDeleted when the key is gone.
     long find(std::shared_ptr<const RegTextDocument> &document,
               const RegTextSection *&section) const;
-    long writableSection(RegTextDocument &document, RegTextSection *&section) const;
-    RegistryKey(const RegistryHive *hive, std::string path, RegistryAccess access)
-        : hive_(hive), path_(std::move(path)), access_(access) {}
+    using KeyChange = std::function<long(RegTextDocument &, RegTextSection *)>;
+    // Runs `change` within a locked rewrite of the hive, on the key's section (null
+    // while the key exists only through its subkeys); kKeyDeleted when it is gone.
+    long changeKey(const KeyChange &change) const;
 
     const RegistryHive *hive_ = nullptr;
     std::string path_;
@@ -113,7 +117,7 @@ public:
 
     // Replaces the whole hive with the parsed text (tests and the emulator seed it).
     long importText(const std::string &regText) const;
-    // The hive as .reg text, as it is on disk now.
+    // The hive as .reg text, as it is on disk now; empty when it cannot be read.
     std::string exportText() const;
 
     // How often the hive file was parsed; lookups of an unchanged file use the tree

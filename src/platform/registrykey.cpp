@@ -35,12 +35,20 @@ long RegistryKey::find(std::shared_ptr<const RegTextDocument> &document,
     return registry_error::kSuccess;
 }
 
-long RegistryKey::writableSection(RegTextDocument &document, RegTextSection *&section) const {
-    section = document.findSection(path_);
-    if (section == nullptr && !document.keyExists(path_)) {
-        return registry_error::kKeyDeleted;
+long RegistryKey::changeKey(const KeyChange &change) const {
+    if (!isOpen()) {
+        return registry_error::kInvalidHandle;
     }
-    return registry_error::kSuccess;
+    if (access_ != RegistryAccess::FullAccess) {
+        return registry_error::kAccessDenied;
+    }
+    return hive_->modify([&](RegTextDocument &document) {
+        RegTextSection *section = document.findSection(path_);
+        if (section == nullptr && !document.keyExists(path_)) {
+            return registry_error::kKeyDeleted;
+        }
+        return change(document, section);
+    });
 }
 
 long RegistryKey::queryValue(const std::string &name, uint32_t *type, uint8_t *buffer,
@@ -82,39 +90,17 @@ std::optional<RegistryValue> RegistryKey::value(const std::string &name) const {
 }
 
 long RegistryKey::setValue(const std::string &name, const RegistryValue &value) const {
-    if (!isOpen()) {
-        return registry_error::kInvalidHandle;
-    }
-    if (access_ != RegistryAccess::FullAccess) {
-        return registry_error::kAccessDenied;
-    }
     if (!isValidValueName(name)) {
         return registry_error::kInvalidParameter;
     }
-    return hive_->modify([&](RegTextDocument &document) {
-        RegTextSection *section = nullptr;
-        const long result = writableSection(document, section);
-        if (result != registry_error::kSuccess) {
-            return result;
-        }
+    return changeKey([&](RegTextDocument &document, RegTextSection *section) {
         (section != nullptr ? *section : document.createKey(path_)).setValue({name, value});
         return registry_error::kSuccess;
     });
 }
 
 long RegistryKey::deleteValue(const std::string &name) const {
-    if (!isOpen()) {
-        return registry_error::kInvalidHandle;
-    }
-    if (access_ != RegistryAccess::FullAccess) {
-        return registry_error::kAccessDenied;
-    }
-    return hive_->modify([&](RegTextDocument &document) {
-        RegTextSection *section = nullptr;
-        const long result = writableSection(document, section);
-        if (result != registry_error::kSuccess) {
-            return result;
-        }
+    return changeKey([&name](RegTextDocument &, RegTextSection *section) {
         return section != nullptr && section->deleteValue(name) ? registry_error::kSuccess
                                                                 : registry_error::kFileNotFound;
     });

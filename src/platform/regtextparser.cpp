@@ -13,6 +13,50 @@ namespace {
 constexpr std::string_view kRootName = "HKEY_LOCAL_MACHINE";
 constexpr std::string_view kOldHeader = "REGEDIT4";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16ByteOrderMark = "\xFF\xFE";
+
+void appendUtf8(std::string &out, uint32_t codePoint) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+        return;
+    }
+    if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | codePoint >> 6);
+    } else {
+        if (codePoint < 0x10000) {
+            out += static_cast<char>(0xE0 | codePoint >> 12);
+        } else {
+            out += static_cast<char>(0xF0 | codePoint >> 18);
+            out += static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+}
+
+// Exports made on Windows are UTF-16; the hive is kept as 8-bit text.
+std::string fromUtf16(std::string_view bytes) {
+    constexpr uint32_t kReplacement = 0xFFFD;
+    std::string text;
+    const auto unitAt = [bytes](std::size_t position) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[position])) |
+               static_cast<uint32_t>(static_cast<uint8_t>(bytes[position + 1])) << 8;
+    };
+    std::size_t position = 0;
+    while (position + 1 < bytes.size()) {
+        uint32_t unit = unitAt(position);
+        position += 2;
+        if (unit >= 0xD800 && unit < 0xDC00 && position + 1 < bytes.size() &&
+            unitAt(position) >= 0xDC00 && unitAt(position) < 0xE000) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (unitAt(position) - 0xDC00);
+            position += 2;
+        } else if (unit >= 0xD800 && unit < 0xE000) {
+            unit = kReplacement;
+        }
+        appendUtf8(text, unit);
+    }
+    return text;
+}
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -326,6 +370,10 @@ private:
 }  // namespace
 
 RegTextDocument parseRegText(std::string_view text) {
+    if (text.substr(0, kUtf16ByteOrderMark.size()) == kUtf16ByteOrderMark) {
+        const std::string decoded = fromUtf16(text.substr(kUtf16ByteOrderMark.size()));
+        return Parser(decoded).run();
+    }
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         text.remove_prefix(kByteOrderMark.size());
     }

@@ -1,17 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QJsonObject>
-#include <climits>
 
-#include "config/optionfilewriter.h"
-#include "fakes/temporaryfolder.h"
+#include "emulatedmodel.h"
 #include "link/usbids.h"
-#include "modelfixture.h"
-#include "platform/driverdevice.h"
-#include "platform/hid.h"
-#include "platform/sleeper.h"
-#include "support/emulatorprocess.h"
 
 namespace korvex::test {
 namespace {
@@ -30,43 +22,9 @@ const char *const kScenario = R"({"controllers": [
    "parent_id_prefix": "7&1beef002&0"}
 ]})";
 
-// The suite runs with its configuration file in the current directory, so the
-// driver counts as present.
-class EnumerationTest : public ::testing::Test {
+class EnumerationTest : public EmulatedModelTest {
 protected:
-    EnumerationTest() : emulator_(kScenario) {
-        char directory[PATH_MAX];
-        previousDirectory_ = getcwd(directory, sizeof directory) != nullptr ? directory : "/";
-        EXPECT_EQ(0, chdir(folder_.path().c_str()));
-        auto file = config::OptionFileHandle::openForWriting(folder_.file("default.qwc"));
-        EXPECT_TRUE(file &&
-                    config::writeOptionFileStart(*file, config::OptionFileHeader{}, "ROOT",
-                                                 config::OPTION_DATA_STRUCTURE()) &&
-                    file->close());
-        hive_ = std::make_unique<platform::RegistryHive>(emulator_.registryPath());
-        driverDevice_ = std::make_unique<platform::SocketDriverDevice>();
-        hid_ = platform::createSystemHid();
-    }
-    ~EnumerationTest() override {
-        model_.reset();
-        EXPECT_EQ(0, chdir(previousDirectory_.c_str()));
-    }
-
-    model::QWDriverInterface &build() {
-        model_ = std::make_unique<model::QWDriverInterface>(
-            model::PlatformServices{*hive_, *driverDevice_, *hid_, displays_, sleeper_});
-        return *model_;
-    }
-
-    EmulatorProcess emulator_;
-    TemporaryFolder folder_;
-    std::string previousDirectory_;
-    std::unique_ptr<platform::RegistryHive> hive_;
-    std::unique_ptr<platform::DriverDevice> driverDevice_;
-    std::unique_ptr<platform::Hid> hid_;
-    NoDisplays displays_;
-    platform::SystemSleeper sleeper_;
-    std::unique_ptr<model::QWDriverInterface> model_;
+    EnumerationTest() : EmulatedModelTest(kScenario) {}
 };
 
 TEST_F(EnumerationTest, ListsSerialControllersFirst) {

@@ -204,6 +204,25 @@ INSTANTIATE_TEST_SUITE_P(Lines, DamagedLineTest,
                                            "garbage line", "[HKEY_LOCAL_MACHINE\\unclosed",
                                            std::string("\x01\x02\xff\x00 junk", 9)));
 
+TEST(RegTextParserTest, ReadsExportsInUtf16) {
+    // "é", then U+1F600 as a surrogate pair, then an unpaired surrogate.
+    const std::u16string source =
+        u"Windows Registry Editor Version 5.00\r\n\r\n"
+        u"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\r\n"
+        u"\"Name\"=\"caf\u00e9 \U0001F600 \xD800\"\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : source) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    const RegTextDocument document = parseRegText(bytes);
+    EXPECT_TRUE(document.warnings.empty());
+    const NamedValue *value = valueOf(document, "name");
+    ASSERT_NE(value, nullptr);
+    const std::string expected = "caf\xC3\xA9 \xF0\x9F\x98\x80 \xEF\xBF\xBD";
+    EXPECT_EQ(value->value.data, RegistryValue::string(expected).data);
+}
+
 TEST(RegTextDocumentTest, ComparesPathsAndNamesIgnoringCaseAndKeepsSpelling) {
     RegTextDocument document = parseRegText(inSection("\"MixedCase\"=dword:1\n") +
                                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test\\Deep\\Leaf]\n");

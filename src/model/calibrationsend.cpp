@@ -1,0 +1,113 @@
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "link/ioctlcodes.h"
+#include "link/littleendian.h"
+#include "model/calibrationpacket.h"
+#include "model/qwdriverinterface.h"
+
+namespace korvex::model {
+
+namespace {
+
+constexpr int32_t kCalibrationMode = 0;
+constexpr int32_t kLinearizationMode = 1;
+constexpr int32_t kAlignmentMode = 2;
+constexpr size_t kCornerCount = 4;
+
+bool isCorner(int32_t code) {
+    const uint8_t location = static_cast<uint8_t>(code);
+    return location == 0x11 || location == 0xF1 || location == 0xFF || location == 0x1F;
+}
+
+}  // namespace
+
+void QWDriverInterface::sendCalibration(int32_t mode, uint32_t pointCount, PointRecord *records) {
+    // A count the packet cannot carry would be cut short or wrap its count byte,
+    // and the driver would apply points the user never touched.
+    if (mode < kCalibrationMode || mode > kAlignmentMode ||
+        pointCount > static_cast<uint32_t>(std::min(kMaxPacketPoints, kMaxPointRecords)) ||
+        (records == nullptr && pointCount > 0)) {
+        return;
+    }
+    const auto send = [this](uint32_t code, const std::vector<uint8_t> &packet) {
+        std::array<uint8_t, kCalibrationRequestSize> request = calibrationRequest(packet);
+        uint32_t size = static_cast<uint32_t>(request.size());
+        driverRequest(code, request.data(), size);
+    };
+
+    const std::vector<uint8_t> allPoints =
+        buildCalibrationPacket(records, static_cast<int>(pointCount));
+    std::vector<uint8_t> calibration;
+    if (mode == kLinearizationMode) {
+        send(link::IOCTL_SET_LINEARIZATION, allPoints);
+        linearizationSent_ = true;
+        std::vector<PointRecord> corners;
+        for (uint32_t i = 0; i < pointCount && corners.size() < kCornerCount; ++i) {
+            if (!isCorner(records[i].code)) {
+                continue;
+            }
+            // Without a current controller the request is not sent and the buffer
+            // keeps the raw values, which then serve as the corner point.
+            uint8_t point[8];
+            link::storeU32(point, static_cast<uint32_t>(records[i].x));
+            link::storeU32(point + 4, static_cast<uint32_t>(records[i].y));
+            uint32_t size = sizeof point;
+            driverRequest(link::IOCTL_CONVERT_POINT, point, size);
+            PointRecord corner;
+            corner.x = static_cast<int32_t>(link::loadU32(point));
+            corner.y = static_cast<int32_t>(link::loadU32(point + 4));
+            corner.code = records[i].code;
+            corners.push_back(corner);
+        }
+        // A set without all four corners leaves the driver's calibration alone:
+        // there is nothing sound to fill the missing corners with.
+        if (corners.size() < kCornerCount) {
+            return;
+        }
+        calibration = buildCalibrationPacket(corners.data(), static_cast<int>(kCornerCount));
+    } else {
+        if (mode == kCalibrationMode) {
+            send(link::IOCTL_SET_LINEARIZATION, defaultLinearizationTable());
+            linearizationSent_ = true;
+        }
+        calibration = allPoints;
+    }
+    send(link::IOCTL_SET_CALIBRATION, calibration);
+    calibrationSent_ = true;
+
+    const ControllerRecord *controller = currentControllerRecord();
+    if (controller == nullptr) {
+        return;
+    }
+    const DisplayRecord *display = displayRecord(currentDisplay());
+    const uint32_t orientation =
+        display != nullptr ? static_cast<uint32_t>(display->orientation) : 0;
+    registry_.WriteDWORDValue(controller->parametersKey, "BaseOrientation", orientation, true);
+    registry_.WriteBinaryValue(controller->parametersKey, "NAlignDataBase", calibration.data(),
+                               static_cast<uint32_t>(calibration.size()));
+}
+
+void QWDriverInterface::saveCalibration() {
+    beginCommunication();
+    uint32_t size = 0;
+    if (linearizationSent_) {
+        driverRequest(link::IOCTL_SAVE_LINEARIZATION, nullptr, size);
+        linearizationSent_ = false;
+    }
+    if (calibrationSent_) {
+        driverRequest(link::IOCTL_SAVE_CALIBRATION, nullptr, size);
+        calibrationSent_ = false;
+    }
+    endCommunication();
+}
+
+void QWDriverInterface::discardCalibration() {
+    beginCommunication();
+    uint32_t size = 0;
+    driverRequest(link::IOCTL_RELOAD_SETTINGS, nullptr, size);
+    endCommunication();
+}
+
+}  // namespace korvex::model

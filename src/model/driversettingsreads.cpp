@@ -1,0 +1,42 @@
+#include "model/driversettingsreads.h"
+
+#include <algorithm>
+
+#include "link/ioctlcodes.h"
+#include "link/linkresult.h"
+#include "link/littleendian.h"
+#include "model/qwdriverinterface.h"
+
+namespace korvex::model {
+
+namespace {
+constexpr EdgeAccelerationBytes kDefaultEdgeAcceleration = {0, 0, 0, 0, 0x55};
+}  // namespace
+
+EdgeAccelerationBytes readEdgeAccelerationValue(QWRegistry &registry,
+                                                const ControllerRecord *controller) {
+    EdgeAccelerationBytes bytes = kDefaultEdgeAcceleration;
+    if (controller == nullptr) {
+        return bytes;
+    }
+    EdgeAccelerationBytes stored{};
+    uint32_t size = static_cast<uint32_t>(stored.size());
+    if (registry.ReadDataValue(platform::registry_type::kBinary, controller->parametersKey,
+                               "EdgeAccel", stored.data(), size) == 0) {
+        std::copy_n(stored.begin(), std::min<size_t>(size, stored.size()), bytes.begin());
+    }
+    return bytes;
+}
+
+bool readTouchSettingsWord(QWDriverInterface &model, uint32_t &word) {
+    uint8_t buffer[4] = {};
+    uint32_t size = sizeof buffer;
+    if (model.driverRequest(link::IOCTL_GET_TOUCH_SETTINGS, buffer, size) != link::kLinkDone ||
+        size < sizeof buffer) {
+        return false;
+    }
+    word = link::loadU32(buffer);
+    return true;
+}
+
+}  // namespace korvex::model
