@@ -52,6 +52,19 @@ public:
         target = static_cast<T>(*value);
     }
 
+    void real(const char *key, double &target, double minimum, double maximum) {
+        if (!json_.contains(key) || failed()) {
+            return;
+        }
+        const QJsonValue value = json_.value(key);
+        if (!value.isDouble() || !(value.toDouble() >= minimum && value.toDouble() <= maximum)) {
+            fail(std::string(key) + " must be a number from " + std::to_string(minimum) + " to " +
+                 std::to_string(maximum));
+            return;
+        }
+        target = value.toDouble();
+    }
+
     void text(const char *key, std::string &target) {
         if (!json_.contains(key) || failed()) {
             return;
@@ -143,14 +156,15 @@ void readFirmware(const QJsonObject &json, FirmwareImage &firmware, const std::s
     reader.memory("eeprom", firmware.eeprom);
     if (json.contains("user_area")) {
         const QJsonArray bounds = json.value("user_area").toArray();
-        const auto first = bounds.size() == 2 ? readNumber(bounds[0]) : std::nullopt;
-        const auto last = bounds.size() == 2 ? readNumber(bounds[1]) : std::nullopt;
-        if (!first || !last || *first < 0 || *last > 255 || *first > *last) {
+        // -1 stands for a bound that is missing or not a number.
+        const long long first = bounds.size() == 2 ? readNumber(bounds[0]).value_or(-1) : -1;
+        const long long last = bounds.size() == 2 ? readNumber(bounds[1]).value_or(-1) : -1;
+        if (first < 0 || last < 0 || last > 255 || first > last) {
             reader.fail("user_area must be [first, last] with 0 <= first <= last <= 255");
             return;
         }
-        firmware.userAreaFirst = static_cast<uint8_t>(*first);
-        firmware.userAreaLast = static_cast<uint8_t>(*last);
+        firmware.userAreaFirst = static_cast<uint8_t>(first);
+        firmware.userAreaLast = static_cast<uint8_t>(last);
     }
 }
 
@@ -173,6 +187,22 @@ void readFaults(const QJsonObject &json, FaultKnobs &faults, const std::string &
         }
         faults.notReadyPollsByByte[static_cast<uint8_t>(byte)] = static_cast<int>(*polls);
     }
+}
+
+void readScreen(const QJsonObject &json, ScreenMount &mount, const std::string &context,
+                std::string &error) {
+    EntryReader reader(json, context + " screen", error);
+    mount.mounted = true;
+    reader.number("x", mount.x, -1000000, 1000000);
+    reader.number("y", mount.y, -1000000, 1000000);
+    reader.number("width", mount.width, 1, 1000000);
+    reader.number("height", mount.height, 1, 1000000);
+    reader.real("raw_left", mount.rawLeft, -10000, 10000);
+    reader.real("raw_right", mount.rawRight, -10000, 10000);
+    reader.real("raw_top", mount.rawTop, -10000, 10000);
+    reader.real("raw_bottom", mount.rawBottom, -10000, 10000);
+    reader.real("rotation", mount.rotationDegrees, -45, 45);
+    reader.real("nonlinearity", mount.nonlinearity, -0.5, 0.5);
 }
 
 bool idTaken(const std::vector<ControllerSpec> &controllers, ControllerKind kind, uint32_t id) {
@@ -262,6 +292,13 @@ std::optional<ControllerSpec> parseControllerEntry(const QJsonObject &json,
     }
     if (!reader.failed()) {
         readFaults(json.value("faults").toObject(), spec.faults, context, error);
+    }
+    if (!reader.failed() && json.contains("screen")) {
+        if (json.value("screen").isObject()) {
+            readScreen(json.value("screen").toObject(), spec.screen, context, error);
+        } else {
+            reader.fail("screen must be an object");
+        }
     }
     if (reader.failed()) {
         return std::nullopt;

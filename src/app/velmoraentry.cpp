@@ -129,7 +129,7 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
             return 1;
         }
         if (outcome.kind == OptionOutcome::Kind::OneShot) {
-            runOneShotAction(model, outcome.action, outcome.value, out.errors);
+            runOneShotAction(model, outcome.action, outcome.value);
             return 0;
         }
     }
@@ -141,7 +141,8 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
 
     if (state.calibrationRequested) {
         state.runControlPanel = false;
-        return runCalibrationWindow(model, state, out.errors);
+        const std::unique_ptr<QDialog> window = buildCalibrationWindow(model, state);
+        return QApplication::exec();
     }
     return runControlPanel(model, out.errors);
 }

@@ -14,9 +14,9 @@ struct DisplayRecord {
     int32_t number = 0;  // the decimal number at the end of the device name
     platform::DisplayRect rectangle;
     DriverArea driverArea{};
-    std::string deviceName;          // at most 49 characters
-    int32_t orientation = 0;         // current rotation in degrees
-    int32_t naturalOrientation = 0;  // 0 when wider than high, else 90
+    std::string deviceName;            // at most 49 characters
+    int32_t orientation = 0;           // current rotation in degrees
+    int32_t naturalOrientation = 0;    // 0 when wider than high, else 90
     std::vector<int32_t> controllers;  // indexes into the controller list
     bool primary = false;
 };

@@ -1,6 +1,8 @@
 #include "model/qwdriverinterface.h"
 
 #include "config/optionfile.h"
+#include "model/driversettingsvalues.h"
+#include "model/touchsettingsword.h"
 
 namespace korvex::model {
 
@@ -36,14 +38,32 @@ void QWDriverInterface::refreshLists() {
     refreshDisplayList();
 }
 
-void QWDriverInterface::initialiseDriverSettings() {}
+void QWDriverInterface::initialiseDriverSettings() {
+    touchMode_ = kTouchModeNormal;
+    touchSound_ = kTouchSoundOff;
+    edgeAcceleration_.fill(0);
+    rightClickArea_ = 0;
+    rightClickDelay_ = 0;
+    rightClickEnabled_ = false;
+    doubleClickWidth_ = 0;
+    doubleClickTime_ = 0;
+    savedDoubleClickWidth_ = kUnloadedDoubleClickWidth;
+    savedDoubleClickTime_ = kUnloadedDoubleClickTime;
+    // The desktop's values as the run found them; from here on the model keeps them.
+    systemDoubleClickWidth_ = services_.displays.doubleClickDistance();
+    systemDoubleClickTime_ = static_cast<uint32_t>(services_.displays.doubleClickTimeMs());
+}
 
-void QWDriverInterface::clearSavedTouchSound() {}
+void QWDriverInterface::clearSavedTouchSound() {
+    savedTouchSound_ = -1;
+}
 
 void QWDriverInterface::loadPointSets() {
     model::loadPointSets(pointSets_, &config::optionFile());
 }
 
-void QWDriverInterface::loadBuiltInPointSets() { model::loadPointSets(pointSets_, nullptr); }
+void QWDriverInterface::loadBuiltInPointSets() {
+    model::loadPointSets(pointSets_, nullptr);
+}
 
 }  // namespace korvex::model

@@ -147,13 +147,13 @@ private:
     // The display list half of refreshLists: the desktop's monitors and the
     // controllers whose display text names each.
     void refreshDisplayList();
-    // Arrives with the driver settings subsystem: touch and click settings and their
-    // saved values to their initial values.
+    // Touch and click settings and their saved values to their initial values, and
+    // the desktop's double-click values as the run finds them.
     void initialiseDriverSettings();
-    // Arrives with the driver settings subsystem: no saved touch sound.
+    // No saved touch sound.
     void clearSavedTouchSound();
-    // Arrives with the driver settings subsystem: edge acceleration, right-click,
-    // touch settings and double-click values of the current controller.
+    // Edge acceleration, right-click, touch settings and double-click values of the
+    // current controller.
     void loadDriverSettings();
     // Arrives with the scripting host: the controller's stored configuration, when
     // the scripts' configurations apply to it.

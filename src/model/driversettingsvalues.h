@@ -9,6 +9,10 @@ class QWDriverInterface;
 class QWRegistry;
 struct ControllerRecord;
 
+// Saved double-click values that mark "no controller's settings loaded yet".
+inline constexpr uint32_t kUnloadedDoubleClickWidth = 141;
+inline constexpr uint32_t kUnloadedDoubleClickTime = 2001;
+
 // EdgeAccel bytes in the driver's order: bottom, right, top, left, fifth.
 using EdgeAccelerationBytes = std::array<uint8_t, 5>;
 
@@ -17,8 +21,8 @@ using EdgeAccelerationBytes = std::array<uint8_t, 5>;
 EdgeAccelerationBytes readEdgeAccelerationValue(QWRegistry &registry,
                                                 const ControllerRecord *controller);
 
-// The current controller's touch settings word; false when the driver gave none, so
-// that callers never take the request's own buffer for the driver's bits.
-bool readTouchSettingsWord(QWDriverInterface &model, uint32_t &word);
+// The current controller's touch settings word. Any result but done means the
+// driver gave no word, so callers never take the request's own buffer for its bits.
+int32_t readTouchSettingsWord(QWDriverInterface &model, uint32_t &word);
 
 }  // namespace korvex::model

@@ -1,4 +1,4 @@
-#include "model/driversettingsreads.h"
+#include "model/driversettingsvalues.h"
 
 #include <algorithm>
 
@@ -28,15 +28,18 @@ EdgeAccelerationBytes readEdgeAccelerationValue(QWRegistry &registry,
     return bytes;
 }
 
-bool readTouchSettingsWord(QWDriverInterface &model, uint32_t &word) {
+int32_t readTouchSettingsWord(QWDriverInterface &model, uint32_t &word) {
     uint8_t buffer[4] = {};
     uint32_t size = sizeof buffer;
-    if (model.driverRequest(link::IOCTL_GET_TOUCH_SETTINGS, buffer, size) != link::kLinkDone ||
-        size < sizeof buffer) {
-        return false;
+    const int32_t result = model.driverRequest(link::IOCTL_GET_TOUCH_SETTINGS, buffer, size);
+    if (result != link::kLinkDone) {
+        return result;
+    }
+    if (size < sizeof buffer) {
+        return link::kLinkRequestFailed;
     }
     word = link::loadU32(buffer);
-    return true;
+    return link::kLinkDone;
 }
 
 }  // namespace korvex::model

@@ -1,0 +1,26 @@
+#include "link/ioctlcodes.h"
+#include "model/qwdriverinterface.h"
+
+namespace korvex::model {
+
+void QWDriverInterface::setEEPROMEnable(uint32_t value) {
+    // Only an existing parameters key: the driver's installation owns those keys.
+    if (const ControllerRecord *record = currentControllerRecord()) {
+        registry_.WriteDWORDValue(record->parametersKey, "EEEnable", value, true);
+    }
+    beginCommunication();
+    uint32_t size = 0;
+    driverRequest(link::IOCTL_RELOAD_SETTINGS, nullptr, size);
+    endCommunication();
+}
+
+void QWDriverInterface::setEEPROMEnableAll(uint32_t value) {
+    beginCommunication();
+    for (int32_t index = 0; index < controllerCount(); ++index) {
+        selectController(index, false, true);
+        setEEPROMEnable(value);
+    }
+    endCommunication();
+}
+
+}  // namespace korvex::model
