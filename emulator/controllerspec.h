@@ -36,6 +36,24 @@ struct FaultKnobs {
     int notReadyPollsFor(uint8_t byte) const;
 };
 
+// The display a controller's sensor is mounted on, and how the sensor's raw values
+// lie over it: the raw value at each edge of the display (scale and offset, and
+// which way an axis runs), a small turn of the sensor against the glass, and a
+// pin-cushion distortion that grows towards the corners.
+struct ScreenMount {
+    bool mounted = false;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 1920;
+    int32_t height = 1080;
+    double rawLeft = 180;
+    double rawRight = 3910;
+    double rawTop = 230;
+    double rawBottom = 3870;
+    double rotationDegrees = 0.4;  // clockwise on the screen
+    double nonlinearity = 0.03;
+};
+
 // One controller as the scenario describes it, already merged over the defaults.
 struct ControllerSpec {
     ControllerKind kind = ControllerKind::Usb;
@@ -50,6 +68,7 @@ struct ControllerSpec {
     uint32_t activity = 0;
     FirmwareImage firmware;
     FaultKnobs faults;
+    ScreenMount screen;
 };
 
 struct DriverSpec {

@@ -32,6 +32,23 @@ QJsonObject result(bool done, const std::string &error) {
     return done ? success() : failure(error);
 }
 
+// A touch is given as raw values or as a desktop point the controller's screen covers.
+bool touchPoint(World &world, const QJsonObject &request, int controller, int &x, int &y,
+                std::string &error) {
+    if (!request.contains("screen_x")) {
+        x = request.value("x").toInt();
+        y = request.value("y").toInt();
+        return true;
+    }
+    const auto raw = world.rawOfScreenPoint(controller, request.value("screen_x").toDouble(),
+                                            request.value("screen_y").toDouble(), error);
+    if (raw) {
+        x = raw->x;
+        y = raw->y;
+    }
+    return raw.has_value();
+}
+
 QJsonObject touch(World &world, int controller, int x, int y, int holdMs) {
     std::string error;
     if (!world.press(controller, x, y, error)) {
@@ -50,9 +67,13 @@ QJsonObject touch(World &world, int controller, int x, int y, int holdMs) {
 QJsonObject handle(World &world, const QJsonObject &request) {
     const QString verb = request.value("verb").toString();
     const int controller = request.value("controller").toInt(-1);
-    const int x = request.value("x").toInt();
-    const int y = request.value("y").toInt();
     std::string error;
+    int x = 0;
+    int y = 0;
+    const bool pointVerb = verb == "press" || verb == "move" || verb == "touch";
+    if (pointVerb && !touchPoint(world, request, controller, x, y, error)) {
+        return failure(error);
+    }
     if (verb == "state") {
         QJsonObject answer = success();
         answer["state"] = world.state();

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "driversettings.h"
-#include "requestcodes.h"
+#include "requestbuffer.h"
 #include "world.h"
 
 namespace korvex::emu {
@@ -24,30 +24,7 @@ using driver_status::kInsufficientBuffer;
 using driver_status::kInvalidParameter;
 using driver_status::kNotConnected;
 
-DriverAnswer failure(uint32_t status) {
-    return DriverAnswer{status, {}};
-}
-
-uint32_t readU32(const std::vector<uint8_t> &buffer, size_t offset = 0) {
-    return static_cast<uint32_t>(buffer[offset] | buffer[offset + 1] << 8 |
-                                 buffer[offset + 2] << 16 |
-                                 static_cast<uint32_t>(buffer[offset + 3]) << 24);
-}
-
-void writeU32(std::vector<uint8_t> &buffer, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        buffer[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
-
-DriverAnswer answerU32(const std::vector<uint8_t> &buffer, uint32_t value) {
-    if (buffer.size() < 4) {
-        return failure(kInsufficientBuffer);
-    }
-    DriverAnswer answer{0, std::vector<uint8_t>(4)};
-    writeU32(answer.data, 0, value);
-    return answer;
-}
+constexpr size_t kDisplayTextSize = 100;
 
 // Fixed-size text answers are padded with zeros to the caller's buffer (up to the
 // request's size) so no stale bytes are left behind the text.
@@ -168,18 +145,15 @@ DriverAnswer World::handleRequest(RequestContext &context) {
         return failure(kNotConnected);
     }
     context.addressed = selected->position();
+    if (auto answer = calibrationRequest(context.code, buffer, *selected)) {
+        return std::move(*answer);
+    }
     DriverSettings &current = selected->current;
-    const ParameterStore store(hive_, parametersKeyOf(*selected));
-    auto save = [&](unsigned groups, auto copy) {
-        copy(selected->stored);
-        return store.save(selected->stored, groups) ? DriverAnswer{}
-                                                    : failure(driver_status::kGeneralFailure);
-    };
     switch (context.code) {
         case ioctl::kGetUnitNumber:
             return answerU32(buffer, selected->spec().unit);
         case ioctl::kGetControllerDisplay:
-            return answerText(buffer, current.displayName, 100);
+            return answerText(buffer, current.displayName, kDisplayTextSize);
         case ioctl::kGetActivity:
             return answerU32(buffer, selected->activity);
         case ioctl::kEnterCalibrationMode:
@@ -197,9 +171,7 @@ DriverAnswer World::handleRequest(RequestContext &context) {
             current.touchSettings = readU32(buffer);
             return {};
         case ioctl::kSaveTouchSettings:
-            return save(ParameterStore::kTouch, [&](DriverSettings &stored) {
-                stored.touchSettings = current.touchSettings;
-            });
+            return saveSettings(*selected, ParameterStore::kTouch);
         case ioctl::kGetRightClick: {
             if (buffer.size() < 8) {
                 return failure(kInsufficientBuffer);
@@ -217,16 +189,15 @@ DriverAnswer World::handleRequest(RequestContext &context) {
             current.rightClickArea = readU32(buffer, 4);
             return {};
         case ioctl::kSaveRightClick:
-            return save(ParameterStore::kRightClick, [&](DriverSettings &stored) {
-                stored.rightClickDelay = current.rightClickDelay;
-                stored.rightClickArea = current.rightClickArea;
-            });
+            return saveSettings(*selected, ParameterStore::kRightClick);
         case ioctl::kSetEdgeAcceleration:
+            // There is no save request for these: the driver keeps them at once, in
+            // the value the program reads back for the bytes it does not change.
             if (buffer.size() < 5) {
                 return failure(kInsufficientBuffer);
             }
             current.edgeAcceleration.assign(buffer.begin(), buffer.begin() + 5);
-            return {};
+            return saveSettings(*selected, ParameterStore::kEdgeAcceleration);
         case ioctl::kSetDisplayArea:
             if (buffer.size() < 24) {
                 return failure(kInsufficientBuffer);
@@ -235,26 +206,36 @@ DriverAnswer World::handleRequest(RequestContext &context) {
                 current.displayArea[i] = readU32(buffer, 4 * i);
             }
             return {};
-        case ioctl::kSetDisplayName:
-            if (buffer.empty()) {
-                return failure(kInsufficientBuffer);
+        case ioctl::kSetDisplayName: {
+            // A name the display request could not answer whole is refused.
+            const std::string name = textIn(buffer);
+            if (buffer.empty() || name.size() >= kDisplayTextSize) {
+                return failure(buffer.empty() ? kInsufficientBuffer : kInvalidParameter);
             }
-            current.displayName = textIn(buffer);
+            current.displayName = name;
             return {};
+        }
         case ioctl::kSaveDisplay:
-            return save(ParameterStore::kDisplay, [&](DriverSettings &stored) {
-                stored.displayArea = current.displayArea;
-                stored.displayName = current.displayName;
-            });
+            return saveSettings(*selected, ParameterStore::kDisplay);
         case ioctl::kApplyDisplay:
+            // Puts the stored assignment into effect; after a save that is the one
+            // already in effect.
+            copySettingGroups(selected->stored, current, ParameterStore::kDisplay);
             return {};
         case ioctl::kReloadSettings:
-            store.load(selected->stored);
+            ParameterStore(hive_, parametersKeyOf(*selected)).load(selected->stored);
             current = selected->stored;
             return {};
         default:
             return failure(driver_status::kInvalidFunction);
     }
+}
+
+DriverAnswer World::saveSettings(EmulatedController &controller, unsigned groups) {
+    copySettingGroups(controller.current, controller.stored, groups);
+    const ParameterStore store(hive_, parametersKeyOf(controller));
+    return store.save(controller.stored, groups) ? DriverAnswer{}
+                                                 : failure(driver_status::kGeneralFailure);
 }
 
 }  // namespace korvex::emu

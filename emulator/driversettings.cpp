@@ -19,6 +19,8 @@ constexpr const char *kCalibrationValue = "CalibrationData";
 constexpr const char *kLinearizationValue = "LinearizationData";
 constexpr const char *kDisplayAreaValue = "DisplayArea";
 constexpr const char *kDisplayNameValue = "DisplayName";
+constexpr const char *kEdgeAccelerationValue = "EdgeAccel";
+constexpr const char *kEEPROMEnableValue = "EEEnable";
 
 std::optional<uint32_t> dwordOf(const RegistryKey &key, const char *name) {
     const auto value = key.value(name);
@@ -35,6 +37,11 @@ std::optional<std::vector<uint8_t>> binaryOf(const RegistryKey &key, const char 
         return std::nullopt;
     }
     return value->data;
+}
+
+std::optional<std::vector<uint8_t>> packetOf(const RegistryKey &key, const char *name) {
+    const auto bytes = binaryOf(key, name);
+    return bytes ? validPacket(*bytes) : std::nullopt;
 }
 
 std::optional<std::string> textOf(const RegistryKey &key, const char *name) {
@@ -73,7 +80,31 @@ QJsonObject DriverSettings::toJson() const {
     }
     json["display_area"] = area;
     json["display_name"] = QString::fromStdString(displayName);
+    json["ee_enable"] = eeEnable ? QJsonValue(static_cast<qint64>(*eeEnable)) : QJsonValue();
     return json;
+}
+
+void copySettingGroups(const DriverSettings &from, DriverSettings &to, unsigned groups) {
+    if (groups & ParameterStore::kTouch) {
+        to.touchSettings = from.touchSettings;
+    }
+    if (groups & ParameterStore::kRightClick) {
+        to.rightClickDelay = from.rightClickDelay;
+        to.rightClickArea = from.rightClickArea;
+    }
+    if (groups & ParameterStore::kCalibration) {
+        to.calibration = from.calibration;
+    }
+    if (groups & ParameterStore::kLinearization) {
+        to.linearization = from.linearization;
+    }
+    if (groups & ParameterStore::kDisplay) {
+        to.displayArea = from.displayArea;
+        to.displayName = from.displayName;
+    }
+    if (groups & ParameterStore::kEdgeAcceleration) {
+        to.edgeAcceleration = from.edgeAcceleration;
+    }
 }
 
 bool ParameterStore::ensureKey() const {
@@ -96,12 +127,16 @@ void ParameterStore::load(DriverSettings &settings) const {
     if (const auto area = dwordOf(key, kRightClickAreaValue)) {
         settings.rightClickArea = *area;
     }
-    if (auto packet = binaryOf(key, kCalibrationValue)) {
+    if (auto packet = packetOf(key, kCalibrationValue)) {
         settings.calibration = std::move(*packet);
     }
-    if (auto table = binaryOf(key, kLinearizationValue)) {
+    if (auto table = packetOf(key, kLinearizationValue)) {
         settings.linearization = std::move(*table);
     }
+    if (auto bytes = binaryOf(key, kEdgeAccelerationValue); bytes && bytes->size() == 5) {
+        settings.edgeAcceleration = std::move(*bytes);
+    }
+    settings.eeEnable = dwordOf(key, kEEPROMEnableValue);
     if (const auto area = binaryOf(key, kDisplayAreaValue); area && area->size() == 24) {
         for (size_t i = 0; i < 6; ++i) {
             const uint8_t *entry = area->data() + 4 * i;
@@ -139,6 +174,9 @@ bool ParameterStore::save(const DriverSettings &settings, unsigned groups) const
     if (groups & kDisplay) {
         set(kDisplayAreaValue, RegistryValue::binary(packArea(settings.displayArea)));
         set(kDisplayNameValue, RegistryValue::string(settings.displayName));
+    }
+    if (groups & kEdgeAcceleration) {
+        set(kEdgeAccelerationValue, RegistryValue::binary(settings.edgeAcceleration));
     }
     return saved;
 }

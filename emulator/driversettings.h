@@ -3,8 +3,11 @@
 #include <QJsonObject>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "calibrationpacket.h"
 
 namespace korvex::platform {
 class RegistryHive;
@@ -18,11 +21,13 @@ struct DriverSettings {
     uint32_t touchSettings = 0x81080802;  // normal mode, sound off
     uint32_t rightClickDelay = 0;
     uint32_t rightClickArea = 0;
-    std::vector<uint8_t> calibration;
-    std::vector<uint8_t> linearization;
-    std::vector<uint8_t> edgeAcceleration;
+    std::vector<uint8_t> calibration;  // empty: never calibrated, touches pass unchanged
+    std::vector<uint8_t> linearization = defaultLinearizationTable();
+    std::vector<uint8_t> edgeAcceleration;  // bottom, right, top, left, fifth
     std::array<uint32_t, 6> displayArea{};
     std::string displayName;
+    // The program's EEPROM switch, which the driver only reads.
+    std::optional<uint32_t> eeEnable;
 
     QJsonObject toJson() const;
 };
@@ -37,13 +42,14 @@ public:
         kCalibration = 4,
         kLinearization = 8,
         kDisplay = 16,
-        kAll = 31,
+        kEdgeAcceleration = 32,
     };
 
     ParameterStore(const platform::RegistryHive &hive, std::string parametersKey)
         : hive_(hive), key_(std::move(parametersKey)) {}
 
-    // Overwrites the fields that the key holds; the rest keep their values.
+    // Overwrites the fields that the key holds; the rest keep their values. A stored
+    // packet that fails its check is ignored, as the driver would not apply it.
     void load(DriverSettings &settings) const;
     // Creates the key when it is missing.
     bool save(const DriverSettings &settings, unsigned groups) const;
@@ -53,5 +59,8 @@ private:
     const platform::RegistryHive &hive_;
     std::string key_;
 };
+
+// Copies the values of the ParameterStore groups named in `groups`.
+void copySettingGroups(const DriverSettings &from, DriverSettings &to, unsigned groups);
 
 }  // namespace korvex::emu

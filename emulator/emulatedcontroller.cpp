@@ -2,6 +2,33 @@
 
 namespace korvex::emu {
 
+namespace {
+
+QJsonObject reportJson(const TouchReport &report, bool unread) {
+    return QJsonObject{{"x", report.x},
+                       {"y", report.y},
+                       {"state", static_cast<qint64>(report.state)},
+                       {"unread", unread}};
+}
+
+QJsonValue screenJson(const ScreenMount &mount) {
+    if (!mount.mounted) {
+        return QJsonValue();
+    }
+    return QJsonObject{{"x", mount.x},
+                       {"y", mount.y},
+                       {"width", mount.width},
+                       {"height", mount.height},
+                       {"raw_left", mount.rawLeft},
+                       {"raw_right", mount.rawRight},
+                       {"raw_top", mount.rawTop},
+                       {"raw_bottom", mount.rawBottom},
+                       {"rotation", mount.rotationDegrees},
+                       {"nonlinearity", mount.nonlinearity}};
+}
+
+}  // namespace
+
 EmulatedController::EmulatedController(ControllerSpec spec, int position)
     : spec_(std::move(spec)),
       position_(position),
@@ -83,8 +110,12 @@ QJsonObject EmulatedController::toJson() const {
     touchJson["y"] = touch.y;
     touchJson["down"] = touch.down;
     touchJson["reports"] = static_cast<qint64>(touch.sequence);
-    touchJson["unread"] = touch.sequence != touch.handedOut;
+    touchJson["raw_report"] = reportJson(touch.raw, touch.sequence != touch.rawHandedOut);
+    touchJson["linearized_report"] =
+        reportJson(touch.linearized, touch.sequence != touch.linearizedHandedOut);
+    touchJson["pointer"] = QJsonObject{{"x", touch.pointer.x}, {"y", touch.pointer.y}};
     json["touch"] = touchJson;
+    json["screen"] = screenJson(spec_.screen);
     return json;
 }
 

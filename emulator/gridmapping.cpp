@@ -25,7 +25,7 @@ std::array<double, 4> basisAt(double x, double y) {
 // Solves the normal equations of a least-squares fit with the first `terms` basis
 // functions; nullopt when the points do not determine them.
 std::optional<std::array<std::array<double, 4>, 2>> fit(const std::vector<Sample> &samples,
-                                                         size_t terms) {
+                                                        size_t terms) {
     if (samples.size() < terms) {
         return std::nullopt;
     }
@@ -71,11 +71,11 @@ std::optional<std::array<std::array<double, 4>, 2>> fit(const std::vector<Sample
     return coefficients;
 }
 
-int32_t clampToRange(double value) {
+}  // namespace
+
+int32_t roundToRange(double value) {
     return static_cast<int32_t>(std::clamp(std::lround(value), 0L, 4095L));
 }
-
-}  // namespace
 
 MappedPoint gridPositionOf(uint8_t code) {
     const int column = code >> 4;
@@ -92,8 +92,8 @@ GridMapping::GridMapping(const std::vector<PacketPoint> &points) {
             continue;
         }
         const MappedPoint target = gridPositionOf(point.code);
-        samples.push_back(Sample{point.x / kRange, point.y / kRange,
-                                 (target.x - point.x) / kRange, (target.y - point.y) / kRange});
+        samples.push_back(Sample{point.x / kRange, point.y / kRange, (target.x - point.x) / kRange,
+                                 (target.y - point.y) / kRange});
     }
     for (const size_t terms : {size_t{4}, size_t{3}, size_t{1}}) {
         if (const auto coefficients = fit(samples, terms)) {
@@ -115,7 +115,7 @@ MappedPoint GridMapping::map(int32_t x, int32_t y) const {
         mappedX += xCorrection_[term] * basis[term];
         mappedY += yCorrection_[term] * basis[term];
     }
-    return MappedPoint{clampToRange(mappedX * kRange), clampToRange(mappedY * kRange)};
+    return MappedPoint{roundToRange(mappedX * kRange), roundToRange(mappedY * kRange)};
 }
 
 }  // namespace korvex::emu

@@ -13,6 +13,9 @@ struct MappedPoint {
     int32_t y = 0;
 };
 
+// Rounded to the nearest whole value and clamped to the drivers' 0..4095 range.
+int32_t roundToRange(double value);
+
 // Where a location code sits in the driver's 0..4095 range: column 1 at 0, column 15
 // at 4095, the rest evenly between; rows likewise.
 MappedPoint gridPositionOf(uint8_t code);

@@ -21,11 +21,6 @@ constexpr size_t kTunnelReportSize = 512;
 constexpr size_t kTunnelHeader = 9;
 constexpr size_t kBootloaderReportSize = 65;
 
-uint32_t readU32(const std::vector<uint8_t> &bytes, size_t offset) {
-    return static_cast<uint32_t>(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-                                 static_cast<uint32_t>(bytes[offset + 3]) << 24);
-}
-
 }  // namespace
 
 std::vector<HubDevice> World::hubDevices() {

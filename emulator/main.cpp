@@ -20,8 +20,8 @@ int usage() {
                  "       korvex-emu log [--clear]\n"
                  "       korvex-emu plug --controller N | --json CONTROLLER\n"
                  "       korvex-emu unplug --controller N\n"
-                 "       korvex-emu touch --controller N --raw X Y [--hold MS]\n"
-                 "       korvex-emu press|move --controller N --raw X Y\n"
+                 "       korvex-emu touch --controller N (--raw X Y | --screen X Y) [--hold MS]\n"
+                 "       korvex-emu press|move --controller N (--raw X Y | --screen X Y)\n"
                  "       korvex-emu release --controller N\n");
     return 2;
 }
@@ -47,14 +47,15 @@ bool parseOptions(int argc, char **argv, QJsonObject &request) {
         } else if (option == "--hold" && i + 1 < argc && parseInt(argv[i + 1], value)) {
             request["hold_ms"] = value;
             ++i;
-        } else if (option == "--raw" && i + 2 < argc) {
+        } else if ((option == "--raw" || option == "--screen") && i + 2 < argc) {
             int x = 0;
             int y = 0;
             if (!parseInt(argv[i + 1], x) || !parseInt(argv[i + 2], y)) {
                 return false;
             }
-            request["x"] = x;
-            request["y"] = y;
+            const bool screen = option == "--screen";
+            request[screen ? "screen_x" : "x"] = x;
+            request[screen ? "screen_y" : "y"] = y;
             i += 2;
         } else if (option == "--json" && i + 1 < argc) {
             const QJsonDocument entry = QJsonDocument::fromJson(argv[i + 1]);

@@ -1,11 +1,13 @@
 #include "world.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "platform/registry.h"
 #include "scenario.h"
+#include "screenmount.h"
 
 namespace korvex::emu {
 
@@ -14,6 +16,7 @@ World::World(Scenario scenario, const platform::RegistryHive &hive) : hive_(hive
     serial_.spec = scenario.serial;
     int position = 0;
     for (ControllerSpec &spec : scenario.controllers) {
+        touchClock_ = std::max(touchClock_, spec.activity);
         controllers_.push_back(std::make_unique<EmulatedController>(std::move(spec), position++));
     }
 }
@@ -150,6 +153,7 @@ std::optional<int> World::plugNew(const QJsonObject &entry, std::string &error) 
         return std::nullopt;
     }
     const int position = static_cast<int>(controllers_.size());
+    touchClock_ = std::max(touchClock_, spec->activity);
     controllers_.push_back(std::make_unique<EmulatedController>(std::move(*spec), position));
     EmulatedController &controller = *controllers_.back();
     writeDriverList(controller.kind());
@@ -176,11 +180,6 @@ bool World::unplug(int position, std::string &error) {
     return true;
 }
 
-void World::newTouchReport(EmulatedController &controller) {
-    ++controller.touch.sequence;
-    ++controller.activity;
-}
-
 EmulatedController *World::touchTarget(int position, bool mustBeDown, std::string &error) {
     EmulatedController *controller = controllerAt(position, error);
     if (controller && mustBeDown && !controller->touch.down) {
@@ -191,23 +190,22 @@ EmulatedController *World::touchTarget(int position, bool mustBeDown, std::strin
 }
 
 bool World::press(int position, int32_t x, int32_t y, std::string &error) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    EmulatedController *controller = touchTarget(position, false, error);
-    if (controller) {
-        controller->touch =
-            TouchState{x, y, true, controller->touch.sequence, controller->touch.handedOut};
-        newTouchReport(*controller);
-    }
-    return controller != nullptr;
+    return touchAt(position, x, y, true, error);
 }
 
 bool World::move(int position, int32_t x, int32_t y, std::string &error) {
+    return touchAt(position, x, y, false, error);
+}
+
+// A press starts a touch anywhere; a move needs the finger on the glass already.
+bool World::touchAt(int position, int32_t x, int32_t y, bool pressing, std::string &error) {
     std::lock_guard<std::mutex> lock(mutex_);
-    EmulatedController *controller = touchTarget(position, true, error);
+    EmulatedController *controller = touchTarget(position, !pressing, error);
     if (controller) {
         controller->touch.x = x;
         controller->touch.y = y;
-        newTouchReport(*controller);
+        controller->touch.down = true;
+        newTouchReport(*controller, pressing);
     }
     return controller != nullptr;
 }
@@ -217,9 +215,26 @@ bool World::release(int position, std::string &error) {
     EmulatedController *controller = touchTarget(position, true, error);
     if (controller) {
         controller->touch.down = false;
-        newTouchReport(*controller);
+        newTouchReport(*controller, false);
     }
     return controller != nullptr;
+}
+
+std::optional<MappedPoint> World::rawOfScreenPoint(int position, double x, double y,
+                                                   std::string &error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const EmulatedController *controller = controllerAt(position, error);
+    if (!controller) {
+        return std::nullopt;
+    }
+    const ScreenMount &mount = controller->spec().screen;
+    auto raw = emu::rawOfScreenPoint(mount, x, y);
+    if (!raw) {
+        error = mount.mounted
+                    ? "the point is not on controller " + std::to_string(position) + "'s screen"
+                    : "controller " + std::to_string(position) + " has no screen";
+    }
+    return raw;
 }
 
 }  // namespace korvex::emu

@@ -11,6 +11,7 @@
 
 #include "controllerspec.h"
 #include "emulatedcontroller.h"
+#include "requestbuffer.h"
 #include "requestlog.h"
 
 namespace korvex::platform {
@@ -18,11 +19,6 @@ class RegistryHive;
 }
 
 namespace korvex::emu {
-
-struct DriverAnswer {
-    uint32_t status = 0;
-    std::vector<uint8_t> data;  // the bytes returned, at most the request's size
-};
 
 // A device the HID hub lists. Handles keep a copy; it stays valid while the
 // controller's generation is unchanged.
@@ -77,6 +73,9 @@ public:
     bool press(int position, int32_t x, int32_t y, std::string &error);
     bool move(int position, int32_t x, int32_t y, std::string &error);
     bool release(int position, std::string &error);
+    // The raw values the controller's sensor gives for a touch at a desktop point.
+    std::optional<MappedPoint> rawOfScreenPoint(int position, double x, double y,
+                                                std::string &error);
 
 private:
     struct DriverState {
@@ -95,16 +94,21 @@ private:
     std::string parametersKeyOf(const EmulatedController &controller);
     std::string hubPathOf(const EmulatedController &controller) const;
     EmulatedController *controllerAt(int position, std::string &error);
-    EmulatedController *touchTarget(int position, bool mustBeDown, std::string &error);
     void loadStoredSettings(EmulatedController &controller);
     void writeDriverList(ControllerKind kind);
     void writeDeviceKey(const EmulatedController &controller);
 
     DriverAnswer handleRequest(RequestContext &context);
+    // Calibration, linearization and touch reports; nullopt for other requests.
+    std::optional<DriverAnswer> calibrationRequest(uint32_t code, std::vector<uint8_t> &buffer,
+                                                   EmulatedController &controller);
+    DriverAnswer saveSettings(EmulatedController &controller, unsigned groups);
     DriverAnswer exchangeByte(std::unique_lock<std::mutex> &lock, EmulatedController &controller,
                               const std::vector<uint8_t> &buffer);
     void pauseUnlocked(std::unique_lock<std::mutex> &lock, int milliseconds);
-    void newTouchReport(EmulatedController &controller);
+    void newTouchReport(EmulatedController &controller, bool firstOfTouch);
+    EmulatedController *touchTarget(int position, bool mustBeDown, std::string &error);
+    bool touchAt(int position, int32_t x, int32_t y, bool pressing, std::string &error);
 
     std::mutex mutex_;
     std::condition_variable inputArrived_;
@@ -114,6 +118,9 @@ private:
     DriverState serial_;
     std::vector<std::unique_ptr<EmulatedController>> controllers_;
     RequestLog log_;
+    // Touch reports stamp their controller's activity from this clock, so the
+    // controller touched last has the largest activity.
+    uint32_t touchClock_ = 0;
 };
 
 }  // namespace korvex::emu

@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "calscreen/imageshrinker.h"
+#include "holdfigures.h"
 
 using korvex::calscreen::imageShrinker;
 
@@ -48,21 +48,6 @@ Hold measureOneHold(QApplication &application, imageShrinker &target) {
     return hold;
 }
 
-void report(const char *what, const std::vector<double> &figures, double intended) {
-    double sum = 0.0;
-    for (const double figure : figures) {
-        sum += figure;
-    }
-    const double mean = sum / static_cast<double>(figures.size());
-    double squares = 0.0;
-    for (const double figure : figures) {
-        squares += (figure - mean) * (figure - mean);
-    }
-    const double deviation = std::sqrt(squares / static_cast<double>(figures.size()));
-    std::printf("%-16s mean %7.1f ms  sd %5.1f ms  intended %5.0f ms  off by %+5.1f %%\n", what,
-                mean, deviation, intended, (mean - intended) / intended * 100.0);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -80,7 +65,7 @@ int main(int argc, char **argv) {
         releaseShown.push_back(hold.releaseShown);
         accepted.push_back(hold.accepted);
     }
-    report("RELEASE shown", releaseShown, intendedRelease);
-    report("hold accepted", accepted, intendedHold);
+    korvex::bench::reportFigures("RELEASE shown", releaseShown, intendedRelease);
+    korvex::bench::reportFigures("hold accepted", accepted, intendedHold);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <ostream>
+#include <QDialog>
+#include <memory>
 
 #include "app/commandlinestate.h"
 
@@ -10,9 +11,10 @@ class QWDriverInterface;
 
 namespace korvex::app {
 
-// The command-line calibration run: the full-screen calibration window on one
-// display, without the control panel. Returns the run's exit code.
-int runCalibrationWindow(model::QWDriverInterface &model, const CommandLineState &state,
-                         std::ostream &errors);
+// The window of the command-line calibration run: a frameless dialog titled "CalWindow" over
+// exactly one display, holding the calibration screen without its verification stage. It is
+// shown when this returns; the screen closes it when it is done, which ends the event loop.
+std::unique_ptr<QDialog> buildCalibrationWindow(model::QWDriverInterface &model,
+                                                const CommandLineState &state);
 
 }  // namespace korvex::app

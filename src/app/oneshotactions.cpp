@@ -1,12 +1,10 @@
 #include "app/oneshotactions.h"
 
-#include "app/driversettingsactions.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::app {
 
-void runOneShotAction(model::QWDriverInterface &model, OneShotAction action, int value,
-                      std::ostream &errors) {
+void runOneShotAction(model::QWDriverInterface &model, OneShotAction action, int value) {
     switch (action) {
         case OneShotAction::AdvancedView:
             model.setAdvancedView(value == 1);
@@ -15,13 +13,13 @@ void runOneShotAction(model::QWDriverInterface &model, OneShotAction action, int
             model.sendCapacitiveCommand();
             return;
         case OneShotAction::EepromUse:
-            applyEepromUse(model, value, errors);
+            model.setEEPROMEnableAll(static_cast<uint32_t>(value));
             return;
         case OneShotAction::ReloadSettings:
-            reloadStoredSettings(model, errors);
+            model.revertSettings();
             return;
         case OneShotAction::DoubleClickSettings:
-            applyStoredDoubleClick(model, errors);
+            model.applyStoredDoubleClick();
             return;
     }
 }

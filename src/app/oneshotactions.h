@@ -1,7 +1,5 @@
 #pragma once
 
-#include <ostream>
-
 #include "app/optionhandling.h"
 
 namespace korvex::model {
@@ -12,7 +10,6 @@ namespace korvex::app {
 
 // Runs the action of a one-shot option on the device model. Its driver and registry
 // results are not reported: a one-shot run always ends with exit code 0.
-void runOneShotAction(model::QWDriverInterface &model, OneShotAction action, int value,
-                      std::ostream &errors);
+void runOneShotAction(model::QWDriverInterface &model, OneShotAction action, int value);
 
 }  // namespace korvex::app

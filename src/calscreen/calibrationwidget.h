@@ -26,8 +26,8 @@ namespace korvex::calscreen {
 // window when it is done; the host runs the event loop.
 //
 // A point count for which the device model has no point set cannot show a single target: the
-// screen then ends itself as soon as the event loop runs, as if the user had left it, and the
-// driver is told nothing.
+// screen then ends itself as soon as the event loop runs, as if the user had left it: nothing is
+// sent, saved or discarded.
 class calibrationWidget : public QWidget {
     Q_OBJECT
 
@@ -54,6 +54,7 @@ public:
     int targetIndex() const { return targetIndex_; }
     int pollIndex() const { return pollIndex_; }
     int touchedController() const { return touchedController_; }
+    // The record of one target; an empty record for an index outside the 255.
     const model::PointRecord &pointRecord(int index) const;
     // Where the target with this index is centred on the screen at its present size; a null
     // point when the device model has no point set for the count.
@@ -77,6 +78,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     using PointRecords = std::array<model::PointRecord, model::kMaxPointRecords>;
@@ -87,6 +89,7 @@ private:
     void finishWithoutPointSet();
     void beginVerification();
     void saveAndFinish();
+    void releaseControllers();
     void restoreTouchSound();
     void finish();
     QString cancelText() const;

@@ -51,11 +51,7 @@ void QWDriverInterface::muteTouchSound() {
     if (readTouchSettingsWord(*this, word) != link::kLinkDone) {
         return;
     }
-    // A second mute before the restore would remember the muted state and lose the
-    // user's sound for good.
-    if (savedTouchSound_ == -1) {
-        savedTouchSound_ = static_cast<int32_t>(decodeTouchSound(word));
-    }
+    savedTouchSound_ = static_cast<int32_t>(decodeTouchSound(word));
     uint8_t buffer[4];
     link::storeU32(buffer, word & ~kSoundBits);
     uint32_t size = sizeof buffer;

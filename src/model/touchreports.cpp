@@ -52,6 +52,12 @@ bool QWDriverInterface::hasLinearization() {
         size == 0) {
         return false;
     }
+    // The serial driver's tunnel gives the answer's length no way back: the size
+    // stays what was asked. The table's own point count then tells its length.
+    const ControllerRecord *current = currentControllerRecord();
+    if (current != nullptr && current->kind == kSerialController && size == table.size()) {
+        size = std::min<uint32_t>(size, 5u * table[1] + 2u);
+    }
     const std::vector<uint8_t> &identity = defaultLinearizationTable();
     if (size != identity.size()) {
         return true;

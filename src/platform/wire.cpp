@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <chrono>
 
 #include "platform/deadline.h"
 
@@ -107,23 +108,48 @@ bool waitFor(int socketFd, short events, const Deadline &deadline) {
     }
 }
 
-bool receiveBefore(int socketFd, uint8_t *data, size_t length, const Deadline &deadline) {
+bool unlimited(const Deadline &deadline) {
+    return deadline.remainingMs() < 0;
+}
+
+// Reads first and polls only when nothing is there: a message's body comes with its
+// header, so a poll before every read would cost a system call per message for
+// nothing. waitFirst is for bytes that are surely still on their way (a reply just
+// asked for). Without a deadline the blocking read itself is the wait.
+bool receiveBefore(int socketFd, uint8_t *data, size_t length, const Deadline &deadline,
+                   bool waitFirst) {
+    const bool blockingRead = unlimited(deadline);
+    const int flags = blockingRead ? 0 : MSG_DONTWAIT;
+    bool wait = waitFirst && !blockingRead;
     size_t received = 0;
     while (received < length) {
-        if (!waitFor(socketFd, POLLIN, deadline)) {
-            return false;
+        if (wait) {
+            const auto spinEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+            pollfd entry{socketFd, POLLIN, 0};
+            while (::poll(&entry, 1, 0) == 0 && std::chrono::steady_clock::now() < spinEnd) {
+            }
+            if (!waitFor(socketFd, POLLIN, deadline)) {
+                return false;
+            }
         }
-        const ssize_t count = ::recv(socketFd, data + received, length - received, 0);
+        const ssize_t count = ::recv(socketFd, data + received, length - received, flags);
         if (count == 0) {
             return false;
         }
         if (count < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
+            if (errno == EINTR) {
+                wait = false;
+                continue;
+            }
+            if (errno == EAGAIN) {
+                wait = true;
                 continue;
             }
             return false;
         }
         received += static_cast<size_t>(count);
+        // The rest of a message that came in parts is most likely still in transit.
+        wait = !blockingRead;
     }
     return true;
 }
@@ -133,24 +159,34 @@ bool receiveBefore(int socketFd, uint8_t *data, size_t length, const Deadline &d
 bool sendAll(int socketFd, const uint8_t *data, size_t length, int timeoutMs) {
     const Deadline deadline(timeoutMs);
     size_t sent = 0;
+    // Messages are small and the socket has room nearly always: send first, and wait
+    // for room only when the socket is full. Never blocking in send also keeps a peer
+    // that stops reading from holding the call past its deadline.
+    bool wait = false;
     while (sent < length) {
-        if (!waitFor(socketFd, POLLOUT, deadline)) {
+        if (wait && !waitFor(socketFd, POLLOUT, deadline)) {
             return false;
         }
-        const ssize_t written = ::send(socketFd, data + sent, length - sent, MSG_NOSIGNAL);
+        const ssize_t written =
+            ::send(socketFd, data + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (written < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EAGAIN) {
+                wait = true;
                 continue;
             }
             return false;
         }
         sent += static_cast<size_t>(written);
+        wait = sent < length;
     }
     return true;
 }
 
 bool receiveAll(int socketFd, uint8_t *data, size_t length, int timeoutMs) {
-    return receiveBefore(socketFd, data, length, Deadline(timeoutMs));
+    return receiveBefore(socketFd, data, length, Deadline(timeoutMs), true);
 }
 
 bool sendMessage(int socketFd, const std::vector<uint8_t> &message, int timeoutMs) {
@@ -164,7 +200,7 @@ bool receiveMessage(int socketFd, std::vector<uint8_t> &message, int timeoutMs, 
     // Header and body share one deadline: the limit is on the whole message.
     const Deadline deadline(timeoutMs);
     uint8_t header[4];
-    if (!receiveBefore(socketFd, header, sizeof header, deadline)) {
+    if (!receiveBefore(socketFd, header, sizeof header, deadline, true)) {
         return false;
     }
     const uint32_t length = WireReader(header, sizeof header).u32();
@@ -172,7 +208,7 @@ bool receiveMessage(int socketFd, std::vector<uint8_t> &message, int timeoutMs, 
         return false;
     }
     message.resize(length);
-    return receiveBefore(socketFd, message.data(), length, deadline);
+    return receiveBefore(socketFd, message.data(), length, deadline, false);
 }
 
 int connectUnixSocket(const std::string &path, int timeoutMs) {

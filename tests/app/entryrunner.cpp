@@ -24,7 +24,10 @@ int EntryRunner::run(const std::vector<std::string> &arguments) {
 bool createGlobalKey() {
     platform::RegistryHive hive;
     platform::RegistryKey key;
-    return hive.createKey(kGlobalKey, key) == platform::registry_error::kSuccess;
+    // A one-second target time-out ends a calibration run nobody touches quickly.
+    return hive.createKey(kGlobalKey, key) == platform::registry_error::kSuccess &&
+           key.setValue("CalTimeOut", platform::RegistryValue::dword(1)) ==
+               platform::registry_error::kSuccess;
 }
 
 std::string globalAdvancedView() {

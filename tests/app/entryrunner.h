@@ -32,7 +32,7 @@ private:
 
 inline constexpr const char *kGlobalKey = "SOFTWARE\\Quillmoor\\CurrentVersion\\Global";
 
-// Creates the global key in the hive KORVEX_REGISTRY names.
+// Creates the global key in the hive KORVEX_REGISTRY names, with CalTimeOut 1.
 bool createGlobalKey();
 // The global advancedView value as text, or "none" when it is absent.
 std::string globalAdvancedView();

@@ -83,13 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"unsupported option|extra", "unsupported option|more"},
                   "none",
                   kNoPanel},
-        EntryCase{"CalibrationRequested",
-                  {"-q", "9", "-i", "5"},
-                  true,
-                  1,
-                  {},
-                  "none",
-                  "the calibration screen is not available"},
+        // The calibration window opens instead of the control panel and, left
+        // alone, ends with its time-out.
+        EntryCase{"CalibrationRequested", {"-q", "9", "-i", "5"}, true, 0, {}, "none", ""},
         EntryCase{"CalibrationWithdrawn", {"-q", "9", "-q", "7"}, true, 0, {}, "none", kNoPanel}),
     [](const ::testing::TestParamInfo<EntryCase> &parameter) { return parameter.param.name; });
 

@@ -81,6 +81,10 @@ protected:
                                                     korvex::config::ODS_String(commandLine)) &&
                korvex::config::writeOptionFileEntry(*file, "control panel\\command line\\force",
                                                     korvex::config::ODS_Bool(force ? 1 : 0)) &&
+               // A calibration run nobody touches ends after one second.
+               korvex::config::writeOptionFileEntry(
+                   *file, "control panel\\config\\base\\pane\\calibration\\TimeIn",
+                   korvex::config::ODS_DWord(1)) &&
                file->close();
     }
 
@@ -125,7 +129,7 @@ TEST_F(VelmoraProcesses, ConfiguredCommandLineStandsInForMissingArguments) {
         const char *errorsContain;
     };
     const Case cases[] = {
-        {"-q 4", true, {}, "%1\n-q\n4\n", 1, "the 4-point calibration was not run"},
+        {"-q 4", true, {}, "%1\n-q\n4\n", 0, ""},
         {"  -v   2 extra", true, {}, "%1\n-v\n2\nextra\n", 0, "unsupported option: extra"},
         {"-q 4", false, {}, "", 0, "control panel is not available"},
         {"-q 4", true, {"-v", "2"}, "", 0, "control panel is not available"},

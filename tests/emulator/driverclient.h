@@ -13,7 +13,9 @@
 namespace korvex::test {
 
 // Sends a driver request the way the system does: to the USB driver's device, or
-// through the serial driver's tunnel of feature reports. nullopt when it failed.
+// through the serial driver's tunnel of feature reports. nullopt when it failed. The
+// USB driver's answer is cut to the bytes it returned; the tunnel gives back the
+// whole buffer.
 inline std::optional<std::vector<uint8_t>> driverRequest(emu::ControllerKind kind, uint32_t code,
                                                          std::vector<uint8_t> buffer) {
     if (kind == emu::ControllerKind::Usb) {
@@ -23,6 +25,7 @@ inline std::optional<std::vector<uint8_t>> driverRequest(emu::ControllerKind kin
             platform::DriverDevice::Result::Done) {
             return std::nullopt;
         }
+        buffer.resize(size);
         return buffer;
     }
     auto hid = platform::createSystemHid();

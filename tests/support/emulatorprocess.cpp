@@ -209,23 +209,36 @@ bool EmulatorProcess::clearLog() const {
     return call(QJsonObject{{"verb", "clear_log"}}).has_value();
 }
 
+bool EmulatorProcess::pointVerb(const char *verb, int controller, int x, int y, bool screen,
+                                int holdMs) const {
+    QJsonObject request{{"verb", verb}, {"controller", controller}, {"hold_ms", holdMs}};
+    request[screen ? "screen_x" : "x"] = x;
+    request[screen ? "screen_y" : "y"] = y;
+    return call(request).has_value();
+}
+
 bool EmulatorProcess::touch(int controller, int x, int y, int holdMs) const {
-    return call(QJsonObject{{"verb", "touch"},
-                            {"controller", controller},
-                            {"x", x},
-                            {"y", y},
-                            {"hold_ms", holdMs}})
-        .has_value();
+    return pointVerb("touch", controller, x, y, false, holdMs);
 }
 
 bool EmulatorProcess::press(int controller, int x, int y) const {
-    return call(QJsonObject{{"verb", "press"}, {"controller", controller}, {"x", x}, {"y", y}})
-        .has_value();
+    return pointVerb("press", controller, x, y, false);
 }
 
 bool EmulatorProcess::move(int controller, int x, int y) const {
-    return call(QJsonObject{{"verb", "move"}, {"controller", controller}, {"x", x}, {"y", y}})
-        .has_value();
+    return pointVerb("move", controller, x, y, false);
+}
+
+bool EmulatorProcess::touchScreen(int controller, int x, int y, int holdMs) const {
+    return pointVerb("touch", controller, x, y, true, holdMs);
+}
+
+bool EmulatorProcess::pressScreen(int controller, int x, int y) const {
+    return pointVerb("press", controller, x, y, true);
+}
+
+bool EmulatorProcess::moveScreen(int controller, int x, int y) const {
+    return pointVerb("move", controller, x, y, true);
 }
 
 bool EmulatorProcess::release(int controller) const {

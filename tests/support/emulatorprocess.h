@@ -48,6 +48,11 @@ public:
     bool press(int controller, int x, int y) const;
     bool move(int controller, int x, int y) const;
     bool release(int controller) const;
+    // The same at a point of the virtual desktop, on a controller whose scenario
+    // entry mounts it on a screen; the emulator turns it into the sensor's raw values.
+    bool touchScreen(int controller, int x, int y, int holdMs = 0) const;
+    bool pressScreen(int controller, int x, int y) const;
+    bool moveScreen(int controller, int x, int y) const;
     bool unplug(int controller) const;
     bool plug(int controller) const;
     // Adds a controller (JSON merged over the default); returns its position.
@@ -63,6 +68,8 @@ private:
     void prepareFolder();
     bool start();
     std::optional<QJsonObject> call(QJsonObject request) const;
+    bool pointVerb(const char *verb, int controller, int x, int y, bool screen,
+                   int holdMs = 0) const;
 
     std::string folder_;
     std::string scenarioPath_;

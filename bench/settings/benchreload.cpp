@@ -1,0 +1,146 @@
+// The reload of every controller's stored settings (`velmora -k`) over 16 controllers
+// on the emulator: the program's wall time against the same start-up without the
+// reload, the communication delay the begin hook charges, and revertSettings alone.
+// Usage: bench-reload [RUNS]
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/qwdriverinterface.h"
+#include "platform/displays.h"
+#include "platform/driverdevice.h"
+#include "platform/hid.h"
+#include "platform/registry.h"
+#include "platform/sleeper.h"
+#include "support/emulatorprocess.h"
+
+namespace {
+
+constexpr int kControllersPerKind = 8;
+const char *const kGlobalKey = "SOFTWARE\\Quillmoor\\CurrentVersion\\Global";
+
+std::string scenario() {
+    QJsonArray controllers;
+    for (const char *kind : {"serial", "usb"}) {
+        for (int index = 0; index < kControllersPerKind; ++index) {
+            controllers.append(QJsonObject{{"kind", kind}});
+        }
+    }
+    return QJsonDocument(QJsonObject{{"controllers", controllers}}).toJson().toStdString();
+}
+
+bool setCommunicationDelay(const korvex::platform::RegistryHive &hive, uint32_t milliseconds) {
+    korvex::platform::RegistryKey key;
+    return hive.createKey(kGlobalKey, key) == korvex::platform::registry_error::kSuccess &&
+           key.setValue("CommDlgDelay", korvex::platform::RegistryValue::dword(milliseconds)) ==
+               korvex::platform::registry_error::kSuccess;
+}
+
+struct Timing {
+    double medianMs = 0;
+    int failures = 0;
+};
+
+Timing timeRuns(const QStringList &arguments, const QProcessEnvironment &environment, int runs) {
+    Timing timing;
+    std::vector<double> durations;
+    for (int run = 0; run < runs; ++run) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        process.start(KORVEX_VELMORA_PROGRAM, arguments);
+        const bool finished = process.waitForFinished(60000);
+        durations.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            ++timing.failures;
+        }
+    }
+    std::sort(durations.begin(), durations.end());
+    timing.medianMs = durations[durations.size() / 2];
+    return timing;
+}
+
+double medianRevertMs(korvex::model::QWDriverInterface &deviceModel, int rounds) {
+    std::vector<double> durations;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        deviceModel.revertSettings();
+        durations.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(durations.begin(), durations.end());
+    return durations[durations.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    setenv("KORVEX_EMU", KORVEX_EMULATOR_PROGRAM, 0);
+    setenv("KORVEX_SOURCE_DIR", KORVEX_SOURCE_DIR, 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+
+    QTemporaryDir folder;
+    setenv("TMPDIR", folder.path().toLocal8Bit().constData(), 1);
+    setenv("KORVEX_PROGRAM_FILES", folder.filePath("programs").toLocal8Bit().constData(), 1);
+    korvex::test::EmulatorProcess emulator(scenario());
+    if (!emulator.isRunning()) {
+        std::fprintf(stderr, "bench-reload: %s\n", emulator.error().c_str());
+        return 1;
+    }
+    korvex::platform::RegistryHive hive(emulator.registryPath());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KORVEX_MESSAGES_TO_STDERR", "1");
+    const QString runtimeFolder = folder.filePath("xdg");
+    QDir().mkpath(runtimeFolder);
+    QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", runtimeFolder);
+
+    if (!setCommunicationDelay(hive, 500)) {
+        std::fprintf(stderr, "bench-reload: cannot write the global key\n");
+        return 1;
+    }
+    const Timing reloadWithDelay = timeRuns({"-k"}, environment, runs);
+    setCommunicationDelay(hive, 0);
+    const Timing startUp = timeRuns({"-v", "0"}, environment, runs);
+    const Timing reload = timeRuns({"-k"}, environment, runs);
+
+    korvex::platform::SocketDriverDevice driverDevice;
+    std::unique_ptr<korvex::platform::Hid> hid = korvex::platform::createSystemHid();
+    korvex::platform::QtDisplaySource displays;
+    korvex::platform::SystemSleeper sleeper;
+    korvex::model::QWDriverInterface deviceModel(
+        korvex::model::PlatformServices{hive, driverDevice, *hid, displays, sleeper});
+    const double revertMs = medianRevertMs(deviceModel, runs);
+
+    std::printf("controllers:                           %d (%d serial, %d USB)\n",
+                deviceModel.controllerCount(), kControllersPerKind, kControllersPerKind);
+    std::printf("runs each (medians):                   %d\n", runs);
+    std::printf("velmora -v 0 (start-up, no reload):    %8.1f ms (%d failed)\n", startUp.medianMs,
+                startUp.failures);
+    std::printf("velmora -k, CommDlgDelay 0:            %8.1f ms (%d failed)\n", reload.medianMs,
+                reload.failures);
+    std::printf("velmora -k, CommDlgDelay 500:          %8.1f ms (%d failed)\n",
+                reloadWithDelay.medianMs, reloadWithDelay.failures);
+    std::printf("communication delay charged:           %8.1f ms (500 only with a begin hook)\n",
+                reloadWithDelay.medianMs - reload.medianMs);
+    std::printf("reload cost in velmora -k:             %8.1f ms (aim < 50)\n",
+                reload.medianMs - startUp.medianMs);
+    std::printf("revertSettings in-process, no hook:    %8.1f ms (aim < 50)\n", revertMs);
+    return 0;
+}

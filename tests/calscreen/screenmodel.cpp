@@ -1,0 +1,47 @@
+#include "screenmodel.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "config/optionfilewriter.h"
+
+namespace korvex::test {
+
+ScreenModel::ScreenModel(const std::string &scenarioJson) : emulator_(scenarioJson) {
+    if (!emulator_.isRunning()) {
+        error_ = emulator_.error();
+        return;
+    }
+    char directory[PATH_MAX];
+    previousDirectory_ = getcwd(directory, sizeof directory) != nullptr ? directory : "/";
+    // The emulator's folder is private to this test and removed with it.
+    if (chdir(emulator_.folder().c_str()) != 0) {
+        error_ = "cannot enter " + emulator_.folder();
+        return;
+    }
+    auto file = config::OptionFileHandle::openForWriting("default.qwc");
+    if (!file ||
+        !config::writeOptionFileStart(*file, config::OptionFileHeader{}, "ROOT",
+                                      config::OPTION_DATA_STRUCTURE()) ||
+        !file->close()) {
+        error_ = "cannot write default.qwc";
+        return;
+    }
+    hive_ = std::make_unique<platform::RegistryHive>(emulator_.registryPath());
+    model_ = std::make_unique<model::QWDriverInterface>(
+        model::PlatformServices{*hive_, driverDevice_, *hid_, displays_, sleeper_});
+    if (!model_->isDriverPresent()) {
+        error_ = "the model did not find the drivers";
+    }
+}
+
+ScreenModel::~ScreenModel() {
+    model_.reset();
+    if (!previousDirectory_.empty()) {
+        const int ignored = chdir(previousDirectory_.c_str());
+        static_cast<void>(ignored);
+    }
+}
+
+}  // namespace korvex::test

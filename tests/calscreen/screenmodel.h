@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/qwdriverinterface.h"
+#include "platform/displays.h"
+#include "platform/driverdevice.h"
+#include "platform/hid.h"
+#include "platform/registry.h"
+#include "platform/sleeper.h"
+#include "support/emulatorprocess.h"
+
+namespace korvex::test {
+
+// A device model as velmora builds it, over the real platform clients and Qt's screens,
+// talking to an emulator that runs the scenario. The model is built in a private current
+// directory that holds an empty configuration file, so the drivers count as present.
+class ScreenModel {
+public:
+    explicit ScreenModel(const std::string &scenarioJson);
+    ~ScreenModel();
+    ScreenModel(const ScreenModel &) = delete;
+    ScreenModel &operator=(const ScreenModel &) = delete;
+
+    // Empty when everything is ready, else what went wrong.
+    const std::string &error() const { return error_; }
+    model::QWDriverInterface &model() { return *model_; }
+    EmulatorProcess &emulator() { return emulator_; }
+
+private:
+    EmulatorProcess emulator_;
+    std::string error_;
+    std::string previousDirectory_;
+    std::unique_ptr<platform::RegistryHive> hive_;
+    platform::SocketDriverDevice driverDevice_;
+    std::unique_ptr<platform::Hid> hid_ = platform::createSystemHid();
+    platform::QtDisplaySource displays_;
+    platform::SystemSleeper sleeper_;
+    std::unique_ptr<model::QWDriverInterface> model_;
+};
+
+}  // namespace korvex::test

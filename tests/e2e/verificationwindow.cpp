@@ -1,0 +1,43 @@
+// The command-line calibration window with its verification stage switched on, as the
+// control panel's calibration runs it: lets the end-to-end harness reach the stage and
+// press "Accept". Arguments: point count, display number (as velmora's -q and -d).
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "app/calibrationrun.h"
+#include "calscreen/calibrationwidget.h"
+#include "model/qwdriverinterface.h"
+#include "platform/displays.h"
+#include "platform/driverdevice.h"
+#include "platform/hid.h"
+#include "platform/registry.h"
+#include "platform/sleeper.h"
+
+int main(int argc, char **argv) {
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        return 2;
+    }
+    korvex::platform::RegistryHive registry;
+    korvex::platform::SocketDriverDevice driverDevice;
+    const std::unique_ptr<korvex::platform::Hid> hid = korvex::platform::createSystemHid();
+    korvex::platform::QtDisplaySource displays;
+    korvex::platform::SystemSleeper sleeper;
+    korvex::model::QWDriverInterface model(
+        korvex::model::PlatformServices{registry, driverDevice, *hid, displays, sleeper});
+
+    korvex::app::CommandLineState state;
+    state.calibrationRequested = true;
+    state.pointCount = std::atoi(argv[1]);
+    const int number = std::atoi(argv[2]);
+    for (int index = 0; index < model.displayCount(); ++index) {
+        if (!state.displayFound && model.displayRecord(index)->number == number) {
+            state.displayFound = true;
+            state.displayIndex = index;
+        }
+    }
+    const std::unique_ptr<QDialog> window = korvex::app::buildCalibrationWindow(model, state);
+    window->findChild<korvex::calscreen::calibrationWidget *>()->setVerificationEnabled(true);
+    return QApplication::exec();
+}
