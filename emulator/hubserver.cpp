@@ -1,3 +1,4 @@
+#include <chrono>
 #include <optional>
 
 #include "platform/hubprotocol.h"
@@ -14,6 +15,11 @@ using platform::WireReader;
 using platform::WireWriter;
 
 constexpr int kSendTimeoutMs = 3000;
+// A client sends its next request within a pause of the last reply, and a command
+// byte takes three requests: the connection watches for the next one before it
+// sleeps. Long enough to span the 1 ms pause between the transfers of a command
+// byte, with room for the pause running over.
+constexpr std::chrono::microseconds kWatchForNextRequest{2000};
 
 // One connection: unbound until kOpen, then a handle on one device.
 class HubSession {
@@ -184,6 +190,7 @@ UnixServer::Handler hidHubHandler(World &world) {
             if (!platform::sendMessage(connectionFd, session.handle(message), kSendTimeoutMs)) {
                 return;
             }
+            platform::watchForReadable(connectionFd, kWatchForNextRequest);
         }
     };
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <chrono>
 
 #include "platform/deadline.h"
 
@@ -123,14 +123,8 @@ bool receiveBefore(int socketFd, uint8_t *data, size_t length, const Deadline &d
     bool wait = waitFirst && !blockingRead;
     size_t received = 0;
     while (received < length) {
-        if (wait) {
-            const auto spinEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-            pollfd entry{socketFd, POLLIN, 0};
-            while (::poll(&entry, 1, 0) == 0 && std::chrono::steady_clock::now() < spinEnd) {
-            }
-            if (!waitFor(socketFd, POLLIN, deadline)) {
-                return false;
-            }
+        if (wait && !waitFor(socketFd, POLLIN, deadline)) {
+            return false;
         }
         const ssize_t count = ::recv(socketFd, data + received, length - received, flags);
         if (count == 0) {
@@ -209,6 +203,14 @@ bool receiveMessage(int socketFd, std::vector<uint8_t> &message, int timeoutMs, 
     }
     message.resize(length);
     return receiveBefore(socketFd, message.data(), length, deadline, false);
+}
+
+void watchForReadable(int socketFd, std::chrono::microseconds window) {
+    const auto end = std::chrono::steady_clock::now() + window;
+    pollfd entry{socketFd, POLLIN, 0};
+    while (::poll(&entry, 1, 0) == 0 && std::chrono::steady_clock::now() < end) {
+        ::sched_yield();
+    }
 }
 
 int connectUnixSocket(const std::string &path, int timeoutMs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -62,6 +63,13 @@ bool receiveAll(int socketFd, uint8_t *data, size_t length, int timeoutMs);
 bool sendMessage(int socketFd, const std::vector<uint8_t> &message, int timeoutMs);
 bool receiveMessage(int socketFd, std::vector<uint8_t> &message, int timeoutMs,
                     size_t maxLength = 1 << 20);
+
+// Looks for something to read (or the end of the stream) without sleeping, yielding
+// the CPU between looks, for at most `window`. Waking a thread that sleeps in the
+// kernel costs tens of microseconds once its CPU has gone idle (far more on a
+// virtual machine), so a peer known to send soon is cheaper watched for than waited
+// for; the blocking read that follows does the waiting when nothing came.
+void watchForReadable(int socketFd, std::chrono::microseconds window);
 
 // Connects a Unix stream socket; -1 when there is no socket, it refuses, or its
 // listener has not made room for the connection within timeoutMs (-1 for no limit).
