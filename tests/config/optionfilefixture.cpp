@@ -1,7 +1,5 @@
 #include "optionfilefixture.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -10,20 +8,6 @@
 #include "config/optionfilewriter.h"
 
 namespace korvex::test {
-
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvex-config-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 OptionFileBuilder::OptionFileBuilder(std::string rootName,
                                      std::unique_ptr<config::OPTION_DATA_STRUCTURE> rootValue)

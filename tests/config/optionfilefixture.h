@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,23 +8,9 @@
 
 #include "config/optiondatastructure.h"
 #include "config/optionfile.h"
+#include "support/temporaryfolder.h"
 
 namespace korvex::test {
-
-// A fresh folder under the temp folder, removed with everything in it.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder &) = delete;
-    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
-
-    const std::filesystem::path &path() const { return path_; }
-    std::string file(const std::string &name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Builds a configuration file with the value classes' own write; raw bytes can be put
 // after the entries for the shapes the writer never makes.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <filesystem>
 
 #include <cstdlib>
 #include <fstream>

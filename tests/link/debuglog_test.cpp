@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "fakes/temporaryfolder.h"
+#include "support/temporaryfolder.h"
 #include "link/debuglog.h"
 
 namespace korvex::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/faketouchdriver.h"
-#include "fakes/temporaryfolder.h"
+#include "support/temporaryfolder.h"
 #include "link/controllerlink.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fakes/temporaryfolder.h"
+#include "support/temporaryfolder.h"
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
 #include "platform/driverdevice.h"

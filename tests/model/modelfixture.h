@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fakes/faketouchdriver.h"
-#include "fakes/temporaryfolder.h"
+#include "support/temporaryfolder.h"
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
 #include "platform/registry.h"

@@ -1,4 +1,4 @@
-#include "temporaryfolder.h"
+#include "support/temporaryfolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +10,7 @@ namespace korvex::test {
 TemporaryFolder::TemporaryFolder() {
     const char *base = std::getenv("TMPDIR");
     std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/korvex-linkmodel-XXXXXX";
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/korvex-test-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data()) == nullptr) {
