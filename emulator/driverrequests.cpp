@@ -50,7 +50,7 @@ DriverAnswer World::driverRequest(ControllerKind kind, uint32_t code, std::vecto
     const std::vector<uint8_t> received = buffer;
     RequestContext context{kind, code, buffer, servedBy(kind), selectedIn(kind)};
     if (context.selected) {
-        pauseUnlocked(lock, context.selected->spec().faults.delayMs);
+        pauseUnlocked(lock, context.selected->setup().faults.delayMs);
         context.served = servedBy(kind);
         context.selected = selectedIn(kind);
     }
@@ -134,7 +134,7 @@ DriverAnswer World::handleRequest(RequestContext &context) {
                 return failure(kInsufficientBuffer);
             }
             DriverAnswer answer{0, std::vector<uint8_t>(8, 0)};
-            writeU32(answer.data, 0, driverOf(context.kind).spec.ready ? 1 : 0);
+            writeU32(answer.data, 0, driverOf(context.kind).setup.ready ? 1 : 0);
             return answer;
         }
         default:
@@ -151,7 +151,7 @@ DriverAnswer World::handleRequest(RequestContext &context) {
     DriverSettings &current = selected->current;
     switch (context.code) {
         case ioctl::kGetUnitNumber:
-            return answerU32(buffer, selected->spec().unit);
+            return answerU32(buffer, selected->setup().unit);
         case ioctl::kGetControllerDisplay:
             return answerText(buffer, current.displayName, kDisplayTextSize);
         case ioctl::kGetActivity:

@@ -29,13 +29,13 @@ QJsonValue screenJson(const ScreenMount &mount) {
 
 }  // namespace
 
-EmulatedController::EmulatedController(ControllerSpec spec, int position)
-    : spec_(std::move(spec)),
+EmulatedController::EmulatedController(ControllerSetup setup, int position)
+    : setup_(std::move(setup)),
       position_(position),
-      bootloader_(spec_.bootloader),
-      firmware_(spec_.firmware) {
-    activity = spec_.activity;
-    current.displayName = spec_.displayText;
+      bootloader_(setup_.bootloader),
+      firmware_(setup_.firmware) {
+    activity = setup_.activity;
+    current.displayName = setup_.displayText;
     stored = current;
 }
 
@@ -54,7 +54,7 @@ void EmulatedController::setBootloader(bool bootloader) {
 }
 
 bool EmulatedController::transferFails(uint8_t byte, bool sending) {
-    const FaultKnobs &faults = spec_.faults;
+    const FaultKnobs &faults = setup_.faults;
     const bool exhausted =
         faults.failAfterTransfers >= 0 && transfers_ >= faults.failAfterTransfers;
     ++transfers_;
@@ -71,7 +71,7 @@ bool EmulatedController::sendByte(uint8_t byte) {
     }
     lastByte_ = byte;
     reply_ = firmware_.receive(byte);
-    pendingNotReady_ = spec_.faults.notReadyPollsFor(byte);
+    pendingNotReady_ = setup_.faults.notReadyPollsFor(byte);
     return true;
 }
 
@@ -90,16 +90,16 @@ QJsonObject EmulatedController::toJson() const {
     QJsonObject json;
     json["position"] = position_;
     json["plugged"] = plugged_;
-    json["kind"] = kindName(spec_.kind);
-    json["id"] = static_cast<qint64>(spec_.id);
-    json["unit"] = static_cast<qint64>(spec_.unit);
+    json["kind"] = kindName(setup_.kind);
+    json["id"] = static_cast<qint64>(setup_.id);
+    json["unit"] = static_cast<qint64>(setup_.unit);
     json["display_text"] = QString::fromStdString(current.displayName);
     json["calibration_mode"] = calibrationMode;
     json["activity"] = static_cast<qint64>(activity);
     json["bootloader"] = bootloader_;
     json["bootloader_reports"] = bootloaderReports;
-    json["product_string"] = QString::fromStdString(spec_.productString);
-    json["hid_version"] = spec_.hidVersion;
+    json["product_string"] = QString::fromStdString(setup_.productString);
+    json["hid_version"] = setup_.hidVersion;
     json["transfers"] = transfers_;
     json["last_byte"] = lastByte_;
     json["sent"] = current.toJson();
@@ -115,7 +115,7 @@ QJsonObject EmulatedController::toJson() const {
         reportJson(touch.linearized, touch.sequence != touch.linearizedHandedOut);
     touchJson["pointer"] = QJsonObject{{"x", touch.pointer.x}, {"y", touch.pointer.y}};
     json["touch"] = touchJson;
-    json["screen"] = screenJson(spec_.screen);
+    json["screen"] = screenJson(setup_.screen);
     return json;
 }
 

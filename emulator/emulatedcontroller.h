@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "controllerspec.h"
+#include "controllersetup.h"
 #include "driversettings.h"
 #include "firmware.h"
 #include "gridmapping.h"
@@ -47,12 +47,12 @@ struct TouchState {
 // it, and the state of its command-byte transfers.
 class EmulatedController {
 public:
-    EmulatedController(ControllerSpec spec, int position);
+    EmulatedController(ControllerSetup setup, int position);
 
-    const ControllerSpec &spec() const { return spec_; }
+    const ControllerSetup &setup() const { return setup_; }
     int position() const { return position_; }
-    ControllerKind kind() const { return spec_.kind; }
-    uint32_t id() const { return spec_.id; }
+    ControllerKind kind() const { return setup_.kind; }
+    uint32_t id() const { return setup_.id; }
 
     bool plugged() const { return plugged_; }
     void setPlugged(bool plugged);
@@ -87,7 +87,7 @@ public:
 private:
     bool transferFails(uint8_t byte, bool sending);
 
-    ControllerSpec spec_;
+    ControllerSetup setup_;
     int position_;
     bool plugged_ = true;
     bool bootloader_;

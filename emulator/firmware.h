@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "controllerspec.h"
+#include "controllersetup.h"
 
 namespace korvex::emu {
 

@@ -26,7 +26,7 @@ constexpr size_t kBootloaderReportSize = 65;
 std::vector<HubDevice> World::hubDevices() {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<HubDevice> devices;
-    if (serial_.spec.present) {
+    if (serial_.setup.present) {
         devices.push_back(HubDevice{HubDevice::Type::Tunnel, -1, 0, kTunnelPath, kTunnelProduct,
                                     0x0100, "KORVEX Serial Touch Driver"});
     }
@@ -46,8 +46,8 @@ std::vector<HubDevice> World::hubDevices() {
         } else {
             device.type = HubDevice::Type::Interface;
             device.productId = kInterfaceProduct;
-            device.versionNumber = controller->spec().hidVersion;
-            device.productString = controller->spec().productString;
+            device.versionNumber = controller->setup().hidVersion;
+            device.productString = controller->setup().productString;
         }
         devices.push_back(device);
     }
@@ -67,7 +67,7 @@ std::optional<HubDevice> World::findHubDevice(const std::string &path) {
 bool World::hubDeviceValid(const HubDevice &device) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (device.type == HubDevice::Type::Tunnel) {
-        return serial_.spec.present;
+        return serial_.setup.present;
     }
     const auto &controller = controllers_[static_cast<size_t>(device.position)];
     return controller->plugged() && controller->generation() == device.generation;
@@ -149,7 +149,7 @@ int World::hubGetFeature(const HubDevice &device, std::vector<uint8_t> &report,
     }
     std::unique_lock<std::mutex> lock(mutex_);
     EmulatedController &controller = *controllers_[static_cast<size_t>(device.position)];
-    pauseUnlocked(lock, controller.spec().faults.delayMs);
+    pauseUnlocked(lock, controller.setup().faults.delayMs);
     if (!controller.plugged() || controller.generation() != device.generation) {
         error = "device is not connected";
         return -1;

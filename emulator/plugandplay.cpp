@@ -19,13 +19,13 @@ constexpr const char *kSerialDevices = "SYSTEM\\CurrentControlSet\\Enum\\Root\\K
 constexpr const char *kHidClass = "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}";
 constexpr const char *kHidInterfaceClass = "{4d1e55b2-f16f-11cf-88cb-001111000030}";
 
-std::string usbInstancePath(const ControllerSpec &spec) {
-    return "USB\\VID_2B6F&PID_0001\\" + spec.instanceId;
+std::string usbInstancePath(const ControllerSetup &setup) {
+    return "USB\\VID_2B6F&PID_0001\\" + setup.instanceId;
 }
 
-std::string serialInstanceId(const ControllerSpec &spec) {
+std::string serialInstanceId(const ControllerSetup &setup) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04u", spec.id);
+    std::snprintf(text, sizeof text, "%04u", setup.id);
     return text;
 }
 
@@ -51,7 +51,7 @@ std::string World::parametersKeyOf(const EmulatedController &controller) {
     } else {
         std::snprintf(text, sizeof text,
                       "SYSTEM\\CurrentControlSet\\Services\\Korvexu\\Korvexu%X\\parameters",
-                      controller.spec().unit);
+                      controller.setup().unit);
     }
     return text;
 }
@@ -59,14 +59,14 @@ std::string World::parametersKeyOf(const EmulatedController &controller) {
 std::string World::hubPathOf(const EmulatedController &controller) const {
     const char *product = controller.inBootloader() ? "b007" : "0001";
     return std::string("\\\\?\\hid#vid_2b6f&pid_") + product + "#" +
-           controller.spec().parentIdPrefix + "&0000#" + kHidInterfaceClass;
+           controller.setup().parentIdPrefix + "&0000#" + kHidInterfaceClass;
 }
 
 void World::writeDriverList(ControllerKind kind) {
     const char *enumKey = kind == ControllerKind::Serial ? kSerialEnum : kUsbEnum;
     // The list is the driver's own: a fresh key drops entries of a longer old list.
     hive_.deleteKey(enumKey);
-    if (!driverOf(kind).spec.present) {
+    if (!driverOf(kind).setup.present) {
         return;
     }
     RegistryKey key;
@@ -76,10 +76,10 @@ void World::writeDriverList(ControllerKind kind) {
     }
     const std::vector<EmulatedController *> served = servedBy(kind);
     for (size_t i = 0; i < served.size(); ++i) {
-        const ControllerSpec &spec = served[i]->spec();
+        const ControllerSetup &setup = served[i]->setup();
         const std::string instancePath = kind == ControllerKind::Serial
-                                             ? "Root\\KORVEXS\\" + serialInstanceId(spec)
-                                             : usbInstancePath(spec);
+                                             ? "Root\\KORVEXS\\" + serialInstanceId(setup)
+                                             : usbInstancePath(setup);
         key.setValue(std::to_string(i), RegistryValue::string(instancePath));
     }
     key.setValue("Count", RegistryValue::dword(static_cast<uint32_t>(served.size())));
@@ -87,22 +87,23 @@ void World::writeDriverList(ControllerKind kind) {
 }
 
 void World::writeDeviceKey(const EmulatedController &controller) {
-    const ControllerSpec &spec = controller.spec();
+    const ControllerSetup &setup = controller.setup();
     RegistryKey key;
-    if (spec.kind == ControllerKind::Serial) {
-        if (hive_.createKey(kSerialDevices + serialInstanceId(spec), key) ==
+    if (setup.kind == ControllerKind::Serial) {
+        if (hive_.createKey(kSerialDevices + serialInstanceId(setup), key) ==
             platform::registry_error::kSuccess) {
             key.setValue("Service", RegistryValue::string("korvexs"));
         }
         return;
     }
-    if (hive_.createKey(kUsbDevices + spec.instanceId, key) != platform::registry_error::kSuccess) {
+    if (hive_.createKey(kUsbDevices + setup.instanceId, key) !=
+        platform::registry_error::kSuccess) {
         return;
     }
     // The driver reports the instance number behind the class as the controller ID.
     char driver[64];
-    std::snprintf(driver, sizeof driver, "%s\\%04u", kHidClass, spec.id);
-    key.setValue("ParentIdPrefix", RegistryValue::string(spec.parentIdPrefix));
+    std::snprintf(driver, sizeof driver, "%s\\%04u", kHidClass, setup.id);
+    key.setValue("ParentIdPrefix", RegistryValue::string(setup.parentIdPrefix));
     key.setValue("Driver", RegistryValue::string(driver));
     key.setValue("Service", RegistryValue::string("korvexu"));
     key.setValue("HardwareID",

@@ -208,8 +208,8 @@ void readScreen(const QJsonObject &json, ScreenMount &mount, const std::string &
     reader.real("nonlinearity", mount.nonlinearity, -0.5, 0.5);
 }
 
-bool idTaken(const std::vector<ControllerSpec> &controllers, ControllerKind kind, uint32_t id) {
-    for (const ControllerSpec &other : controllers) {
+bool idTaken(const std::vector<ControllerSetup> &controllers, ControllerKind kind, uint32_t id) {
+    for (const ControllerSetup &other : controllers) {
         if (other.kind == kind && other.id == id) {
             return true;
         }
@@ -217,8 +217,9 @@ bool idTaken(const std::vector<ControllerSpec> &controllers, ControllerKind kind
     return false;
 }
 
-bool unitTaken(const std::vector<ControllerSpec> &controllers, ControllerKind kind, uint32_t unit) {
-    for (const ControllerSpec &other : controllers) {
+bool unitTaken(const std::vector<ControllerSetup> &controllers, ControllerKind kind,
+               uint32_t unit) {
+    for (const ControllerSetup &other : controllers) {
         if (other.kind == kind && other.unit == unit) {
             return true;
         }
@@ -245,60 +246,60 @@ std::string defaultInstanceId(uint32_t id) {
 
 }  // namespace
 
-std::optional<ControllerSpec> parseControllerEntry(const QJsonObject &json,
-                                                   const std::vector<ControllerSpec> &existing,
-                                                   std::string &error) {
+std::optional<ControllerSetup> parseControllerEntry(const QJsonObject &json,
+                                                    const std::vector<ControllerSetup> &existing,
+                                                    std::string &error) {
     const std::string context = "controller " + std::to_string(existing.size());
-    ControllerSpec spec;
+    ControllerSetup setup;
     EntryReader reader(json, context, error);
     std::string kind = "usb";
     reader.text("kind", kind);
     if (kind == "serial") {
-        spec.kind = ControllerKind::Serial;
-        spec.productString.clear();
-        spec.hidVersion = 0;
+        setup.kind = ControllerKind::Serial;
+        setup.productString.clear();
+        setup.hidVersion = 0;
     } else if (kind != "usb") {
         reader.fail("kind must be \"serial\" or \"usb\"");
     }
-    spec.id = 0;
-    spec.unit = 0;
+    setup.id = 0;
+    setup.unit = 0;
     bool idGiven = json.contains("id");
     bool unitGiven = json.contains("unit");
-    reader.number("id", spec.id, 0, 255);
-    reader.number("unit", spec.unit, 0, 0xFFFF);
+    reader.number("id", setup.id, 0, 255);
+    reader.number("unit", setup.unit, 0, 0xFFFF);
     if (!idGiven) {
-        spec.id = 1;
-        while (idTaken(existing, spec.kind, spec.id)) {
-            ++spec.id;
+        setup.id = 1;
+        while (idTaken(existing, setup.kind, setup.id)) {
+            ++setup.id;
         }
-    } else if (idTaken(existing, spec.kind, spec.id)) {
-        reader.fail("id " + std::to_string(spec.id) + " is used twice");
+    } else if (idTaken(existing, setup.kind, setup.id)) {
+        reader.fail("id " + std::to_string(setup.id) + " is used twice");
     }
     if (!unitGiven) {
-        while (unitTaken(existing, spec.kind, spec.unit)) {
-            ++spec.unit;
+        while (unitTaken(existing, setup.kind, setup.unit)) {
+            ++setup.unit;
         }
     }
-    spec.displayText = "\\\\.\\DISPLAY1";
-    reader.text("display_text", spec.displayText);
-    spec.instanceId = defaultInstanceId(spec.id);
-    spec.parentIdPrefix = defaultParentIdPrefix(spec.id);
-    reader.text("instance", spec.instanceId);
-    reader.text("parent_id_prefix", spec.parentIdPrefix);
-    reader.text("product_string", spec.productString);
-    reader.number("hid_version", spec.hidVersion, 0, 0xFFFF);
-    reader.flag("bootloader", spec.bootloader);
-    reader.number("activity", spec.activity, 0, 0xFFFFFFFFLL);
-    spec.firmware.eeprom.fill(0xFF);
+    setup.displayText = "\\\\.\\DISPLAY1";
+    reader.text("display_text", setup.displayText);
+    setup.instanceId = defaultInstanceId(setup.id);
+    setup.parentIdPrefix = defaultParentIdPrefix(setup.id);
+    reader.text("instance", setup.instanceId);
+    reader.text("parent_id_prefix", setup.parentIdPrefix);
+    reader.text("product_string", setup.productString);
+    reader.number("hid_version", setup.hidVersion, 0, 0xFFFF);
+    reader.flag("bootloader", setup.bootloader);
+    reader.number("activity", setup.activity, 0, 0xFFFFFFFFLL);
+    setup.firmware.eeprom.fill(0xFF);
     if (!reader.failed()) {
-        readFirmware(json.value("firmware").toObject(), spec.firmware, context, error);
+        readFirmware(json.value("firmware").toObject(), setup.firmware, context, error);
     }
     if (!reader.failed()) {
-        readFaults(json.value("faults").toObject(), spec.faults, context, error);
+        readFaults(json.value("faults").toObject(), setup.faults, context, error);
     }
     if (!reader.failed() && json.contains("screen")) {
         if (json.value("screen").isObject()) {
-            readScreen(json.value("screen").toObject(), spec.screen, context, error);
+            readScreen(json.value("screen").toObject(), setup.screen, context, error);
         } else {
             reader.fail("screen must be an object");
         }
@@ -306,12 +307,12 @@ std::optional<ControllerSpec> parseControllerEntry(const QJsonObject &json,
     if (reader.failed()) {
         return std::nullopt;
     }
-    return spec;
+    return setup;
 }
 
 namespace {
 
-bool readDriver(const QJsonObject &drivers, const char *name, DriverSpec &driver,
+bool readDriver(const QJsonObject &drivers, const char *name, DriverSetup &driver,
                 std::string &error) {
     if (!drivers.contains(name)) {
         return true;
@@ -345,11 +346,11 @@ std::optional<Scenario> parseScenario(const QJsonObject &json, std::string &erro
         return std::nullopt;
     }
     for (const QJsonValue &entry : json.value("controllers").toArray()) {
-        auto spec = parseControllerEntry(entry.toObject(), scenario.controllers, error);
-        if (!spec) {
+        auto setup = parseControllerEntry(entry.toObject(), scenario.controllers, error);
+        if (!setup) {
             return std::nullopt;
         }
-        scenario.controllers.push_back(std::move(*spec));
+        scenario.controllers.push_back(std::move(*setup));
     }
     return scenario;
 }

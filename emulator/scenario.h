@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "controllerspec.h"
+#include "controllersetup.h"
 
 namespace korvex::emu {
 
@@ -17,8 +17,8 @@ std::optional<Scenario> loadScenarioFile(const std::string &path, std::string &e
 std::optional<Scenario> parseScenarioText(const std::string &text, std::string &error);
 
 // A controller added at run time; `existing` gives the IDs and units already taken.
-std::optional<ControllerSpec> parseControllerEntry(const QJsonObject &json,
-                                                   const std::vector<ControllerSpec> &existing,
-                                                   std::string &error);
+std::optional<ControllerSetup> parseControllerEntry(const QJsonObject &json,
+                                                    const std::vector<ControllerSetup> &existing,
+                                                    std::string &error);
 
 }  // namespace korvex::emu

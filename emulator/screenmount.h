@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "controllerspec.h"
+#include "controllersetup.h"
 #include "gridmapping.h"
 
 namespace korvex::emu {

@@ -12,12 +12,12 @@
 namespace korvex::emu {
 
 World::World(Scenario scenario, const platform::RegistryHive &hive) : hive_(hive) {
-    usb_.spec = scenario.usb;
-    serial_.spec = scenario.serial;
+    usb_.setup = scenario.usb;
+    serial_.setup = scenario.serial;
     int position = 0;
-    for (ControllerSpec &spec : scenario.controllers) {
-        touchClock_ = std::max(touchClock_, spec.activity);
-        controllers_.push_back(std::make_unique<EmulatedController>(std::move(spec), position++));
+    for (ControllerSetup &setup : scenario.controllers) {
+        touchClock_ = std::max(touchClock_, setup.activity);
+        controllers_.push_back(std::make_unique<EmulatedController>(std::move(setup), position++));
     }
 }
 
@@ -31,7 +31,7 @@ void World::stop() {
 
 std::vector<EmulatedController *> World::servedBy(ControllerKind kind) {
     std::vector<EmulatedController *> served;
-    if (!driverOf(kind).spec.present) {
+    if (!driverOf(kind).setup.present) {
         return served;
     }
     for (const auto &controller : controllers_) {
@@ -103,8 +103,8 @@ QJsonObject World::state() {
     for (const ControllerKind kind : {ControllerKind::Serial, ControllerKind::Usb}) {
         const DriverState &driver = driverOf(kind);
         QJsonObject json;
-        json["present"] = driver.spec.present;
-        json["ready"] = driver.spec.ready;
+        json["present"] = driver.setup.present;
+        json["ready"] = driver.setup.ready;
         const EmulatedController *selected = selectedIn(kind);
         json["selected"] = selected ? selected->position() : -1;
         drivers[kindName(kind)] = json;
@@ -144,17 +144,17 @@ bool World::plug(int position, std::string &error) {
 
 std::optional<int> World::plugNew(const QJsonObject &entry, std::string &error) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<ControllerSpec> existing;
+    std::vector<ControllerSetup> existing;
     for (const auto &controller : controllers_) {
-        existing.push_back(controller->spec());
+        existing.push_back(controller->setup());
     }
-    auto spec = parseControllerEntry(entry, existing, error);
-    if (!spec) {
+    auto setup = parseControllerEntry(entry, existing, error);
+    if (!setup) {
         return std::nullopt;
     }
     const int position = static_cast<int>(controllers_.size());
-    touchClock_ = std::max(touchClock_, spec->activity);
-    controllers_.push_back(std::make_unique<EmulatedController>(std::move(*spec), position));
+    touchClock_ = std::max(touchClock_, setup->activity);
+    controllers_.push_back(std::make_unique<EmulatedController>(std::move(*setup), position));
     EmulatedController &controller = *controllers_.back();
     writeDriverList(controller.kind());
     writeDeviceKey(controller);
@@ -227,7 +227,7 @@ std::optional<MappedPoint> World::rawOfScreenPoint(int position, double x, doubl
     if (!controller) {
         return std::nullopt;
     }
-    const ScreenMount &mount = controller->spec().screen;
+    const ScreenMount &mount = controller->setup().screen;
     auto raw = emu::rawOfScreenPoint(mount, x, y);
     if (!raw) {
         error = mount.mounted

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "controllerspec.h"
+#include "controllersetup.h"
 #include "emulatedcontroller.h"
 #include "requestbuffer.h"
 #include "requestlog.h"
@@ -41,8 +41,8 @@ public:
     World(Scenario scenario, const platform::RegistryHive &hive);
     ~World();
 
-    bool usbDriverPresent() const { return usb_.spec.present; }
-    bool serialDriverPresent() const { return serial_.spec.present; }
+    bool usbDriverPresent() const { return usb_.setup.present; }
+    bool serialDriverPresent() const { return serial_.setup.present; }
     // Rewrites the drivers' lists, the device keys and the parameters keys.
     void writeHiveEntries();
     // Wakes waiting readers so that the servers can stop.
@@ -79,7 +79,7 @@ public:
 
 private:
     struct DriverState {
-        DriverSpec spec;
+        DriverSetup setup;
         int selected = -1;  // position of the selected controller; -1 none yet
     };
     struct RequestContext;

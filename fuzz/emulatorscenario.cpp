@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::string entryError;
         korvex::emu::parseControllerEntry(
             document.object(),
-            scenario ? scenario->controllers : std::vector<korvex::emu::ControllerSpec>{},
+            scenario ? scenario->controllers : std::vector<korvex::emu::ControllerSetup>{},
             entryError);
     }
     return 0;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "controllerspec.h"
+#include "controllersetup.h"
 #include "platform/driverdevice.h"
 #include "platform/hid.h"
 #include "platform/paths.h"

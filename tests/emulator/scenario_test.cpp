@@ -41,15 +41,15 @@ TEST(Scenario, ReadsFirmwareAndFaults) {
             "fail_send_bytes":[118]}}]})",
         error);
     ASSERT_TRUE(scenario) << error;
-    const ControllerSpec &spec = scenario->controllers[0];
-    EXPECT_EQ(spec.firmware.identification, 0x87);
-    EXPECT_EQ(spec.firmware.ram[1], 0x02);
-    EXPECT_EQ(spec.firmware.eeprom[0x10], 7);
-    EXPECT_EQ(spec.firmware.eeprom[0x11], 0xFF);
-    EXPECT_EQ(spec.firmware.userAreaFirst, 32);
-    EXPECT_EQ(spec.faults.notReadyPollsFor(0x56), 5);
-    EXPECT_EQ(spec.faults.notReadyPollsFor(0x76), 2);
-    EXPECT_EQ(spec.faults.failSendBytes.count(118), 1u);
+    const ControllerSetup &setup = scenario->controllers[0];
+    EXPECT_EQ(setup.firmware.identification, 0x87);
+    EXPECT_EQ(setup.firmware.ram[1], 0x02);
+    EXPECT_EQ(setup.firmware.eeprom[0x10], 7);
+    EXPECT_EQ(setup.firmware.eeprom[0x11], 0xFF);
+    EXPECT_EQ(setup.firmware.userAreaFirst, 32);
+    EXPECT_EQ(setup.faults.notReadyPollsFor(0x56), 5);
+    EXPECT_EQ(setup.faults.notReadyPollsFor(0x76), 2);
+    EXPECT_EQ(setup.faults.failSendBytes.count(118), 1u);
 }
 
 TEST(Scenario, RejectsWhatItCannotMean) {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/temporaryfolder.h"
 #include "link/debuglog.h"
+#include "support/temporaryfolder.h"
 
 namespace korvex::test {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "fakes/faketouchdriver.h"
-#include "support/temporaryfolder.h"
 #include "link/controllerlink.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
 #include "link/usbids.h"
 #include "platform/registry.h"
+#include "support/temporaryfolder.h"
 
 namespace korvex::test {
 namespace {

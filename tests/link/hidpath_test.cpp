@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "fakes/faketouchdriver.h"
-#include "support/temporaryfolder.h"
 #include "link/controllerlink.h"
 #include "link/hidpathtext.h"
 #include "link/usbids.h"
 #include "platform/registry.h"
+#include "support/temporaryfolder.h"
 
 namespace korvex::test {
 namespace {

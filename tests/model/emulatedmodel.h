@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/temporaryfolder.h"
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
 #include "platform/driverdevice.h"
@@ -14,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/sleeper.h"
 #include "support/emulatorprocess.h"
+#include "support/temporaryfolder.h"
 
 namespace korvex::test {
 

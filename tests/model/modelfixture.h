@@ -6,10 +6,10 @@
 #include <string>
 
 #include "fakes/faketouchdriver.h"
-#include "support/temporaryfolder.h"
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
 #include "platform/registry.h"
+#include "support/temporaryfolder.h"
 
 namespace korvex::test {
 

@@ -1,4 +1,4 @@
-#include "controllerspec.h"
+#include "controllersetup.h"
 
 namespace korvex::emu {
 

@@ -55,7 +55,7 @@ struct ScreenMount {
 };
 
 // One controller as the scenario describes it, already merged over the defaults.
-struct ControllerSpec {
+struct ControllerSetup {
     ControllerKind kind = ControllerKind::Usb;
     uint32_t id = 1;
     uint32_t unit = 0;
@@ -71,15 +71,15 @@ struct ControllerSpec {
     ScreenMount screen;
 };
 
-struct DriverSpec {
+struct DriverSetup {
     bool present = true;
     bool ready = true;
 };
 
 struct Scenario {
-    DriverSpec usb;
-    DriverSpec serial;
-    std::vector<ControllerSpec> controllers;
+    DriverSetup usb;
+    DriverSetup serial;
+    std::vector<ControllerSetup> controllers;
 };
 
 }  // namespace korvex::emu
