@@ -21,7 +21,7 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/calibration-helpers.sh"
 # Well above the 470 ms a target needs, so that a loaded machine still makes it.
-hold_ms=${KORVEX_E2E_HOLD_MS:-800}
+hold_ms=${KORVEX_E2E_HOLD_MS:-1000}
 
 for tool in Xvfb xrandr xdotool jq; do
   if ! command -v "$tool" >/dev/null; then

@@ -43,7 +43,8 @@ protected:
 
     QTemporaryDir folder_;
     test::FakeHub hub_{socketPath(), twoDevices()};
-    HubHid hid_{socketPath(), 400};
+    // A call limit well above what a loaded machine needs for an answer.
+    HubHid hid_{socketPath(), 1000};
 };
 
 TEST_F(HubHidTest, EnumerateListsMatchingDevicesAndClosesItsConnection) {
@@ -113,9 +114,9 @@ TEST_F(HubHidTest, NonBlockingReadReturnsAtOnceOrTakesWaitingReport) {
 TEST_F(HubHidTest, BlockingReadWaitsForTheReport) {
     auto device = hid_.openPath(kBootLoaderPath, HidOpenMode::ReadWrite);
     ASSERT_NE(device, nullptr);
-    // Arrives after the client's 400 ms call limit: a blocking read is not cut short.
+    // Arrives after the client's 1000 ms call limit: a blocking read is not cut short.
     std::thread later([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
         hub_.queueInputReport({0x42});
     });
     uint8_t report[65] = {};
@@ -146,14 +147,14 @@ TEST_F(HubHidTest, ReportThatDisagreesWithItsCountIsRejected) {
 TEST_F(HubHidTest, LateFeatureReplyGivesUpAndIsNeverTakenForALaterCall) {
     auto device = hid_.openPath(kControllerPath, HidOpenMode::FeatureOnly);
     ASSERT_NE(device, nullptr);
-    // Far beyond the client's 400 ms: a -1 here can only be the client giving up.
-    hub_.delayFeatureReads(1500);
+    // Far beyond the client's 1000 ms: a -1 here can only be the client giving up.
+    hub_.delayFeatureReads(3000);
     uint8_t reply[2] = {0, 0};
     EXPECT_EQ(device->getFeatureReport(reply, sizeof reply), -1);
 
     // Let the late answer arrive; it must not be handed to the next call.
     hub_.delayFeatureReads(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     EXPECT_EQ(device->getFeatureReport(reply, sizeof reply), -1);
     EXPECT_EQ(reply[1], 0);
 }

@@ -90,7 +90,8 @@ TEST_P(DriverAnswerTest, ResultAndBufferFollowTheAnswer) {
     QTemporaryDir folder;
     const std::string path = folder.filePath("USBQmr").toStdString();
     FakeDriver driver(path, testCase.answer, testCase.answers);
-    SocketDriverDevice device(path, 400);
+    // A limit well above what a loaded machine needs for an answer.
+    SocketDriverDevice device(path, 2000);
 
     std::vector<uint8_t> buffer = {1, 2, 3, 4};
     uint32_t size = 4;
