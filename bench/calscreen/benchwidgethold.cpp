@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "benchsupport.h"
 #include "calscreen/calibrationwidget.h"
 #include "holdfigures.h"
 #include "screenmodel.h"
@@ -61,7 +62,7 @@ Hold measureOneHold(QApplication &application, calibrationWidget &screen,
 }  // namespace
 
 int main(int argc, char **argv) {
-    setenv("KORVEX_EMU", KORVEX_EMULATOR_PROGRAM, 0);
+    korvex::bench::useThisBuildsEmulator();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     korvex::test::ScreenModel world("{}");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "benchsupport.h"
 #include "link/controllerlink.h"
 #include "link/linkresult.h"
 #include "platform/driverdevice.h"
@@ -54,8 +55,7 @@ double measuredPauseFloorMs(korvex::platform::Sleeper &sleeper) {
 }  // namespace
 
 int main() {
-    setenv("KORVEX_EMU", KORVEX_EMULATOR_PROGRAM, 0);
-    setenv("KORVEX_SOURCE_DIR", KORVEX_SOURCE_DIR, 0);
+    korvex::bench::useThisBuildsEmulator();
     korvex::test::EmulatorProcess emulator;
     if (!emulator.isRunning()) {
         std::fprintf(stderr, "emulator did not start: %s\n", emulator.error().c_str());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
 #include "platform/driverdevice.h"
@@ -33,8 +34,7 @@ std::string scenario() {
 }  // namespace
 
 int main(int argc, char **argv) {
-    setenv("KORVEX_EMU", KORVEX_EMULATOR_PROGRAM, 0);
-    setenv("KORVEX_SOURCE_DIR", KORVEX_SOURCE_DIR, 0);
+    korvex::bench::useThisBuildsEmulator();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
     korvex::test::EmulatorProcess emulator(scenario());

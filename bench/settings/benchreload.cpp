@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
 #include "platform/driverdevice.h"
@@ -47,32 +48,6 @@ bool setCommunicationDelay(const korvex::platform::RegistryHive &hive, uint32_t 
                korvex::platform::registry_error::kSuccess;
 }
 
-struct Timing {
-    double medianMs = 0;
-    int failures = 0;
-};
-
-Timing timeRuns(const QStringList &arguments, const QProcessEnvironment &environment, int runs) {
-    Timing timing;
-    std::vector<double> durations;
-    for (int run = 0; run < runs; ++run) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer timer;
-        timer.start();
-        process.start(KORVEX_VELMORA_PROGRAM, arguments);
-        const bool finished = process.waitForFinished(60000);
-        durations.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            ++timing.failures;
-        }
-    }
-    std::sort(durations.begin(), durations.end());
-    timing.medianMs = durations[durations.size() / 2];
-    return timing;
-}
-
 double medianRevertMs(korvex::model::QWDriverInterface &deviceModel, int rounds) {
     std::vector<double> durations;
     for (int round = 0; round < rounds; ++round) {
@@ -81,15 +56,13 @@ double medianRevertMs(korvex::model::QWDriverInterface &deviceModel, int rounds)
         deviceModel.revertSettings();
         durations.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(durations.begin(), durations.end());
-    return durations[durations.size() / 2];
+    return korvex::bench::median(durations);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    setenv("KORVEX_EMU", KORVEX_EMULATOR_PROGRAM, 0);
-    setenv("KORVEX_SOURCE_DIR", KORVEX_SOURCE_DIR, 0);
+    korvex::bench::useThisBuildsEmulator();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
@@ -104,21 +77,19 @@ int main(int argc, char **argv) {
     }
     korvex::platform::RegistryHive hive(emulator.registryPath());
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KORVEX_MESSAGES_TO_STDERR", "1");
-    const QString runtimeFolder = folder.filePath("xdg");
-    QDir().mkpath(runtimeFolder);
-    QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.insert("XDG_RUNTIME_DIR", runtimeFolder);
+    const QProcessEnvironment environment = korvex::bench::quietProgramEnvironment(folder.path());
+    const auto timeRuns = [&environment, runs](const QStringList &arguments) {
+        return korvex::bench::timeProgramRuns(KORVEX_VELMORA_PROGRAM, arguments, environment, runs);
+    };
 
     if (!setCommunicationDelay(hive, 500)) {
         std::fprintf(stderr, "bench-reload: cannot write the global key\n");
         return 1;
     }
-    const Timing reloadWithDelay = timeRuns({"-k"}, environment, runs);
+    const korvex::bench::ProgramRuns reloadWithDelay = timeRuns({"-k"});
     setCommunicationDelay(hive, 0);
-    const Timing startUp = timeRuns({"-v", "0"}, environment, runs);
-    const Timing reload = timeRuns({"-k"}, environment, runs);
+    const korvex::bench::ProgramRuns startUp = timeRuns({"-v", "0"});
+    const korvex::bench::ProgramRuns reload = timeRuns({"-k"});
 
     korvex::platform::SocketDriverDevice driverDevice;
     std::unique_ptr<korvex::platform::Hid> hid = korvex::platform::createSystemHid();
@@ -131,16 +102,16 @@ int main(int argc, char **argv) {
     std::printf("controllers:                           %d (%d serial, %d USB)\n",
                 deviceModel.controllerCount(), kControllersPerKind, kControllersPerKind);
     std::printf("runs each (medians):                   %d\n", runs);
-    std::printf("velmora -v 0 (start-up, no reload):    %8.1f ms (%d failed)\n", startUp.medianMs,
+    std::printf("velmora -v 0 (start-up, no reload):    %8.1f ms (%d failed)\n", startUp.medianMs(),
                 startUp.failures);
-    std::printf("velmora -k, CommDlgDelay 0:            %8.1f ms (%d failed)\n", reload.medianMs,
+    std::printf("velmora -k, CommDlgDelay 0:            %8.1f ms (%d failed)\n", reload.medianMs(),
                 reload.failures);
     std::printf("velmora -k, CommDlgDelay 500:          %8.1f ms (%d failed)\n",
-                reloadWithDelay.medianMs, reloadWithDelay.failures);
+                reloadWithDelay.medianMs(), reloadWithDelay.failures);
     std::printf("communication delay charged:           %8.1f ms (500 only with a begin hook)\n",
-                reloadWithDelay.medianMs - reload.medianMs);
+                reloadWithDelay.medianMs() - reload.medianMs());
     std::printf("reload cost in velmora -k:             %8.1f ms (aim < 50)\n",
-                reload.medianMs - startUp.medianMs);
+                reload.medianMs() - startUp.medianMs());
     std::printf("revertSettings in-process, no hook:    %8.1f ms (aim < 50)\n", revertMs);
     return 0;
 }
