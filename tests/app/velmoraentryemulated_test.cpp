@@ -34,11 +34,7 @@ protected:
     }
 
     int requestsNamed(const char *name) const {
-        int count = 0;
-        for (const QJsonObject &entry : emulator_->log()) {
-            count += entry.value("request").toString() == QLatin1String(name) ? 1 : 0;
-        }
-        return count;
+        return static_cast<int>(emulator_->requestsNamed(name).size());
     }
 
     QTemporaryDir folder_;

@@ -2,21 +2,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "link/debuglog.h"
+#include "support/filecontents.h"
 #include "support/temporaryfolder.h"
 
 namespace korvex::test {
 namespace {
-
-std::string contents(const std::string &path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class DebugLogTest : public ::testing::Test {
 protected:
@@ -44,7 +36,7 @@ TEST_F(DebugLogTest, ClearThenAppendKeepsTheLinesInOrder) {
     link::clearDebugLog();
     link::appendDebugLog("first");
     link::appendDebugLog("second");
-    EXPECT_EQ("first\nsecond\n", contents(folder_.file("korvex.log")));
+    EXPECT_EQ("first\nsecond\n", fileContents(folder_.file("korvex.log")));
 }
 
 TEST_F(DebugLogTest, PlantedLinkIsNotFollowed) {
@@ -53,7 +45,7 @@ TEST_F(DebugLogTest, PlantedLinkIsNotFollowed) {
     ASSERT_EQ(0, symlink(target.c_str(), folder_.file("korvex.log").c_str()));
     link::clearDebugLog();
     link::appendDebugLog("dropped");
-    EXPECT_EQ("keep me\n", contents(target));
+    EXPECT_EQ("keep me\n", fileContents(target));
 }
 
 }  // namespace

@@ -43,16 +43,6 @@ protected:
         return emulator_.controllerState(0).value(copy).toObject();
     }
 
-    std::vector<QJsonObject> requestsNamed(const char *name) const {
-        std::vector<QJsonObject> found;
-        for (const QJsonObject &entry : emulator_.log()) {
-            if (entry.value("request").toString() == name) {
-                found.push_back(entry);
-            }
-        }
-        return found;
-    }
-
     std::vector<model::PointRecord> corners(int32_t low, int32_t high) const {
         return {calibrationPoint(0x11, low, low), calibrationPoint(0xF1, high, low),
                 calibrationPoint(0xFF, high, high), calibrationPoint(0x1F, low, high)};
@@ -67,7 +57,7 @@ TEST_F(CalibrationEmulatedTest, SavedCalibrationIsStoredByTheDriver) {
     ASSERT_TRUE(emulator_.clearLog());
 
     deviceModel.sendCalibration(0, 4, records.data());
-    const std::vector<QJsonObject> calibrations = requestsNamed("IOCTL_SET_CALIBRATION");
+    const std::vector<QJsonObject> calibrations = emulator_.requestsNamed("IOCTL_SET_CALIBRATION");
     ASSERT_EQ(1u, calibrations.size());
     // The driver refuses a packet whose check byte does not match.
     EXPECT_EQ(0, calibrations[0].value("status").toInt(-1));
@@ -119,8 +109,8 @@ TEST_F(CalibrationEmulatedTest, LinearizationSendsCornersTheDriverConverted) {
 
     EXPECT_EQ(QString::fromStdString(hex(model::buildCalibrationPacket(records.data(), 9))),
               settings("sent").value("linearization"));
-    EXPECT_EQ(4u, requestsNamed("IOCTL_CONVERT_POINT").size());
-    const std::vector<QJsonObject> calibrations = requestsNamed("IOCTL_SET_CALIBRATION");
+    EXPECT_EQ(4u, emulator_.requestsNamed("IOCTL_CONVERT_POINT").size());
+    const std::vector<QJsonObject> calibrations = emulator_.requestsNamed("IOCTL_SET_CALIBRATION");
     ASSERT_EQ(1u, calibrations.size());
     EXPECT_EQ(0, calibrations[0].value("status").toInt(-1));
     // Two bytes of check and count, then the four corners of five bytes each.

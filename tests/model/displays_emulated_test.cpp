@@ -20,16 +20,6 @@ const char *const kScenario = R"({"controllers": [
 class DisplaysTest : public EmulatedModelTest {
 protected:
     DisplaysTest() : EmulatedModelTest(kScenario) {}
-
-    std::vector<QJsonObject> requestsNamed(const char *name) {
-        std::vector<QJsonObject> found;
-        for (const QJsonObject &entry : emulator_.log()) {
-            if (entry.value("request").toString() == name) {
-                found.push_back(entry);
-            }
-        }
-        return found;
-    }
 };
 
 TEST_F(DisplaysTest, RefreshTiesControllersByTheirDisplayText) {
@@ -81,7 +71,7 @@ TEST_F(DisplaysTest, AssignmentSendsAreaAndNameAndIsStoredOnCommit) {
     deviceModel.assignControllerToDisplay(2, 1);
     EXPECT_TRUE(deviceModel.displayAssignmentPending());
     EXPECT_EQ(deviceModel.currentController(), 2);
-    const std::vector<QJsonObject> areas = requestsNamed("IOCTL_SET_DISPLAY_AREA");
+    const std::vector<QJsonObject> areas = emulator_.requestsNamed("IOCTL_SET_DISPLAY_AREA");
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0].value("controller").toInt(), 2);
     // 2048, 32768, 63488, 4096, 0, 17280 as little-endian words.
@@ -97,8 +87,8 @@ TEST_F(DisplaysTest, AssignmentSendsAreaAndNameAndIsStoredOnCommit) {
     controller = emulator_.controllerState(2);
     EXPECT_EQ(controller.value("stored").toObject().value("display_name").toString().toStdString(),
               "DISPLAY2");
-    EXPECT_EQ(requestsNamed("IOCTL_SAVE_DISPLAY").size(), 1u);
-    EXPECT_EQ(requestsNamed("IOCTL_APPLY_DISPLAY").size(), 1u);
+    EXPECT_EQ(emulator_.requestsNamed("IOCTL_SAVE_DISPLAY").size(), 1u);
+    EXPECT_EQ(emulator_.requestsNamed("IOCTL_APPLY_DISPLAY").size(), 1u);
 }
 
 TEST_F(DisplaysTest, UnassigningIsStoredAtOnce) {
@@ -107,10 +97,10 @@ TEST_F(DisplaysTest, UnassigningIsStoredAtOnce) {
     emulator_.clearLog();
     deviceModel.assignControllerToDisplay(0, -1);
     EXPECT_FALSE(deviceModel.displayAssignmentPending());
-    const std::vector<QJsonObject> names = requestsNamed("IOCTL_SET_DISPLAY_NAME");
+    const std::vector<QJsonObject> names = emulator_.requestsNamed("IOCTL_SET_DISPLAY_NAME");
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].value("in").toString().size(), 400);  // a 200-byte buffer
-    EXPECT_EQ(requestsNamed("IOCTL_SAVE_DISPLAY").size(), 1u);
+    EXPECT_EQ(emulator_.requestsNamed("IOCTL_SAVE_DISPLAY").size(), 1u);
     EXPECT_EQ(emulator_.controllerState(0)
                   .value("stored")
                   .toObject()
@@ -133,7 +123,7 @@ TEST_F(DisplaysTest, WithSeveralDisplaysTheUserMustChoose) {
     model::QWDriverInterface &deviceModel = build();
     emulator_.clearLog();
     EXPECT_FALSE(deviceModel.assignUnassignedControllers());
-    EXPECT_TRUE(requestsNamed("IOCTL_SET_DISPLAY_NAME").empty());
+    EXPECT_TRUE(emulator_.requestsNamed("IOCTL_SET_DISPLAY_NAME").empty());
 }
 
 TEST_F(DisplaysTest, TheMostActiveControllerOfADisplayWins) {

@@ -5,18 +5,13 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
-#include <fstream>
-#include <sstream>
+
+#include "support/filecontents.h"
 
 namespace korvex::platform {
 namespace {
 
-std::string contents(const std::string &path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using test::fileContents;
 
 void write(const std::string &path, const std::string &text) {
     std::ofstream(path) << text;
@@ -35,7 +30,7 @@ TEST_F(OpenLogFileSafely, CreatesAMissingFile) {
     ASSERT_NE(file, nullptr);
     std::fputs("first\n", file);
     std::fclose(file);
-    EXPECT_EQ(contents(log_), "first\n");
+    EXPECT_EQ(fileContents(log_), "first\n");
 }
 
 TEST_F(OpenLogFileSafely, AppendKeepsAndTruncateEmptiesAnExistingFile) {
@@ -44,13 +39,13 @@ TEST_F(OpenLogFileSafely, AppendKeepsAndTruncateEmptiesAnExistingFile) {
     ASSERT_NE(appended, nullptr);
     std::fputs("new\n", appended);
     std::fclose(appended);
-    EXPECT_EQ(contents(log_), "old\nnew\n");
+    EXPECT_EQ(fileContents(log_), "old\nnew\n");
 
     std::FILE *truncated = openLogFileSafely(log_, LogOpenMode::Truncate);
     ASSERT_NE(truncated, nullptr);
     std::fputs("only\n", truncated);
     std::fclose(truncated);
-    EXPECT_EQ(contents(log_), "only\n");
+    EXPECT_EQ(fileContents(log_), "only\n");
 }
 
 TEST_F(OpenLogFileSafely, PlantedSymbolicLinkLeavesItsTargetAlone) {
@@ -60,7 +55,7 @@ TEST_F(OpenLogFileSafely, PlantedSymbolicLinkLeavesItsTargetAlone) {
     for (const LogOpenMode mode : {LogOpenMode::Truncate, LogOpenMode::Append}) {
         EXPECT_EQ(openLogFileSafely(log_, mode), nullptr);
     }
-    EXPECT_EQ(contents(target), "keep me");
+    EXPECT_EQ(fileContents(target), "keep me");
 
     // A dangling link must not let the open create its target either.
     const std::string dangling = inFolder("dangling.log");
@@ -75,7 +70,7 @@ TEST_F(OpenLogFileSafely, HardLinkIsRefused) {
     write(target, "keep me");
     ASSERT_EQ(::link(target.c_str(), log_.c_str()), 0);
     EXPECT_EQ(openLogFileSafely(log_, LogOpenMode::Truncate), nullptr);
-    EXPECT_EQ(contents(target), "keep me");
+    EXPECT_EQ(fileContents(target), "keep me");
 }
 
 TEST_F(OpenLogFileSafely, FifoIsRefusedWithoutBlocking) {

@@ -205,6 +205,16 @@ std::vector<QJsonObject> EmulatorProcess::log() const {
     return entries;
 }
 
+std::vector<QJsonObject> EmulatorProcess::requestsNamed(const char *name) const {
+    std::vector<QJsonObject> found;
+    for (const QJsonObject &entry : log()) {
+        if (entry.value("request").toString() == QLatin1String(name)) {
+            found.push_back(entry);
+        }
+    }
+    return found;
+}
+
 bool EmulatorProcess::clearLog() const {
     return call(QJsonObject{{"verb", "clear_log"}}).has_value();
 }

@@ -41,6 +41,8 @@ public:
     QJsonObject controllerState(int position) const;
     // What arrived, oldest first, one object per request.
     std::vector<QJsonObject> log() const;
+    // The log's entries for one request name ("IOCTL_SET_CALIBRATION", "byte").
+    std::vector<QJsonObject> requestsNamed(const char *name) const;
     bool clearLog() const;
 
     // Touch verbs; `controller` is the position in the scenario.
