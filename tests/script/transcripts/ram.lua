@@ -1,0 +1,11 @@
+-- RAM through the legacy commands, with the arguments read from the last.
+Legacy.SendRAM(0x20, 7)
+print("query", Legacy.QueryRAM(0x20))
+print("query text", Legacy.QueryRAM("x"))
+local reply = Legacy.SendCommand({0x01, 0xF5, 0x20, 0x0D}, 4)
+print("command", #reply, reply[4])
+print("zero inside", #Legacy.SendCommand({0x01, 0x00, 0x05, 0x0D}, 4))
+print("too long", Legacy.SendCommand({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12))
+print("bad count", Legacy.SendCommand({1}, 0))
+print("char", Legacy.SendCharUSB(0x76), Legacy.SendCharUSB("x"))
+Sleep(100, 5)
