@@ -6,8 +6,7 @@
 
 namespace korvex::script {
 
-template <size_t N>
-uint8_t ControllerEeprom::exchange(const uint8_t (&bytes)[N]) {
+uint8_t ControllerEeprom::exchange(std::initializer_list<uint8_t> bytes) {
     uint8_t reply = 0;
     for (const uint8_t byte : bytes) {
         reply = host_.link().sendByte(byte);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "script/eepromkeystore.h"
 
 namespace korvex::script {
@@ -18,8 +20,8 @@ public:
     uint8_t userAreaEnd() override;
 
 private:
-    template <size_t N>
-    uint8_t exchange(const uint8_t (&bytes)[N]);
+    // The reply to the last byte.
+    uint8_t exchange(std::initializer_list<uint8_t> bytes);
 
     JXTInterfaceLua &host_;
 };

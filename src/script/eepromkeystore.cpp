@@ -1,5 +1,7 @@
 #include "script/eepromkeystore.h"
 
+#include <cstddef>
+
 namespace korvex::script {
 
 namespace {

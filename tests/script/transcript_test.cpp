@@ -2,11 +2,13 @@
 // and every request the emulated drivers and firmware received are compared with
 // a checked-in file. KORVEX_UPDATE_TRANSCRIPTS=1 rewrites the files instead.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QJsonObject>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -22,13 +24,8 @@ std::string transcriptFolder() {
 }
 
 std::string scenarioOf(const std::string &name) {
-    std::ifstream file(transcriptFolder() + name + ".json");
-    if (!file) {
-        return "{}";
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    const std::string scenario = fileContents(transcriptFolder() + name + ".json");
+    return scenario.empty() ? "{}" : scenario;
 }
 
 std::string readAll(std::FILE *file) {
@@ -43,12 +40,21 @@ std::string readAll(std::FILE *file) {
     return text;
 }
 
+// Request buffers of hundreds of bytes show their start and their length.
+std::string shortHex(const QJsonValue &value) {
+    const std::string hex = value.toString().toStdString();
+    constexpr size_t kShown = 32;
+    if (hex.size() <= 2 * kShown) {
+        return hex;
+    }
+    return hex.substr(0, 2 * kShown) + "..(" + std::to_string(hex.size() / 2) + " bytes)";
+}
+
 std::string requestLine(const QJsonObject &entry) {
     std::ostringstream line;
     line << entry["channel"].toString().toStdString() << ' ' << entry["controller"].toInt() << ' '
-         << entry["request"].toString().toStdString() << ' '
-         << entry["in"].toString().toStdString() << " > "
-         << entry["out"].toString().toStdString();
+         << entry["request"].toString().toStdString() << ' ' << shortHex(entry["in"]) << " > "
+         << shortHex(entry["out"]);
     if (entry["status"].toInt() != 0) {
         line << " status " << entry["status"].toInt();
     }
@@ -57,7 +63,7 @@ std::string requestLine(const QJsonObject &entry) {
 
 // A script that defines afterLoading() works on its configurations once they are
 // listed, as the control panel would; what the panel then sees is printed.
-void showConfigurations(script::JXTInterfaceLua &host, std::FILE *output) {
+void showConfigurations(script::JXTInterfaceLua &host) {
     lua_getglobal(host.state(), "afterLoading");
     const bool defined = lua_type(host.state(), -1) == LUA_TFUNCTION;
     lua_pop(host.state(), 1);
@@ -66,18 +72,24 @@ void showConfigurations(script::JXTInterfaceLua &host, std::FILE *output) {
     }
     host.callHandler("afterLoading", {});
     script::ScriptConfigurations &configurations = host.configurations();
-    std::fprintf(output, "title \"%s\" description \"%s\" revert %d\n",
+    std::printf("title \"%s\" description \"%s\" revert %d\n",
                  configurations.configurationTitle().c_str(),
                  configurations.configurationDescription().c_str(),
                  configurations.revertTimeout());
     for (const model::ConfigurationEntry &entry : configurations.configurations()) {
-        std::fprintf(output, "entry \"%s\" \"%s\" \"%s\"\n", entry.name.c_str(),
+        std::printf("entry \"%s\" \"%s\" \"%s\"\n", entry.name.c_str(),
                      entry.valueText.c_str(), entry.customValueText.c_str());
     }
-    std::fprintf(output, "valid %d\n", configurations.isValidForCurrentController() ? 1 : 0);
-    std::fprintf(output, "custom %d\n", configurations.isCustom());
-    std::fprintf(output, "stored %d\n", configurations.storedConfigurationIndex());
+    std::printf("valid %d\n", configurations.isValidForCurrentController() ? 1 : 0);
+    std::printf("custom %d\n", configurations.isCustom());
+    std::printf("stored %d\n", configurations.storedConfigurationIndex());
 }
+
+// Pauses show in the transcript instead of taking time.
+class PrintingSleeper : public platform::Sleeper {
+public:
+    void sleepMs(unsigned milliseconds) override { std::printf("(sleep %u ms)\n", milliseconds); }
+};
 
 class Transcript : public EmulatedModelTest, public ::testing::WithParamInterface<const char *> {
 protected:
@@ -90,27 +102,38 @@ TEST_P(Transcript, MatchesItsExpectedFile) {
     model::QWDriverInterface &deviceModel = build();
     ASSERT_TRUE(emulator_.clearLog());
 
+    // The script's own print() writes to standard output, as the host does.
     std::FILE *output = std::tmpfile();
     ASSERT_NE(output, nullptr);
+    std::fflush(stdout);
+    const int savedOutput = dup(STDOUT_FILENO);
+    dup2(fileno(output), STDOUT_FILENO);
     {
-        script::JXTInterfaceLua host(deviceModel, sleeper_, {}, output);
+        PrintingSleeper sleeper;
+        script::JXTInterfaceLua host(deviceModel, sleeper, {}, stdout);
         const bool succeeded = host.runStartupScript(transcriptFolder() + name + ".lua");
-        std::fprintf(output, "result %s\n", succeeded ? "ok" : "failed");
+        std::printf("result %s\n", succeeded ? "ok" : "failed");
         if (succeeded) {
             host.loadConfigurations();
-            showConfigurations(host, output);
+            showConfigurations(host);
         }
     }
+    std::fflush(stdout);
+    dup2(savedOutput, STDOUT_FILENO);
+    close(savedOutput);
     std::string actual = "-- output\n" + readAll(output) + "-- requests\n";
     std::fclose(output);
     for (const QJsonObject &entry : emulator_.log()) {
         actual += requestLine(entry) + "\n";
     }
-    // Chunk names carry the checkout's path.
+    // Chunk names carry the checkout's path, stack listings the state's addresses.
     for (size_t at = actual.find(transcriptFolder()); at != std::string::npos;
          at = actual.find(transcriptFolder())) {
         actual.replace(at, transcriptFolder().size(), "");
     }
+    actual = std::regex_replace(actual, std::regex("\t0x[0-9a-f]+\n"), "\t<address>\n");
+    actual = std::regex_replace(actual, std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}"),
+                                "<build date>");
 
     const std::string expectedPath = transcriptFolder() + name + ".expected";
     if (std::getenv("KORVEX_UPDATE_TRANSCRIPTS") != nullptr) {
@@ -120,10 +143,11 @@ TEST_P(Transcript, MatchesItsExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Transcript,
-                         ::testing::Values("keystore", "keystorenoend", "ram", "scripterror",
+                         ::testing::Values("globals", "keystore", "keystorenoend", "ram",
+                                           "driver", "scripterror",
                                            "configurations",
                                            "flashreports", "flashbytes"),
-                         [](const auto &info) { return std::string(info.param); });
+                         [](const auto &testInfo) { return std::string(testInfo.param); });
 
 }  // namespace
 }  // namespace korvex::test

@@ -23,7 +23,7 @@ end
 ui.SetRevertTimeout(7)
 
 function afterLoading()
-    print("stored before", config.GetUSBDeviceIndex())
+    print("controller", config.GetUSBDeviceIndex(), "of", config.GetNumUSBDevices())
     config.sendRAMConfigValues(1)
     config.queryRAMConfigValues(1)
     print("differ after writing 1", config.doesActualValueMatchConfigValue())

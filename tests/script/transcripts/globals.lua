@@ -1,0 +1,13 @@
+-- The global functions, each argument read from the last one passed.
+local title, notice = Version()
+print(title)
+print(notice)
+print("arguments", #GetArgs())
+Sleep(100, 5)
+Sleep("soon")
+Debug("loud")
+SetReturn("x")
+DebugString("into the log")
+Debug(0)
+print("GetArgs quiet", #GetArgs())
+print("kbhit", kbhit(), "getch", getch())
