@@ -12,6 +12,7 @@
 #include "app/optionhandling.h"
 #include "app/optionparser.h"
 #include "app/singleinstance.h"
+#include "app/systemservices.h"
 #include "calscreen/calibrationwindow.h"
 #include "model/qwdriverinterface.h"
 #include "panel/controlpanel.h"
@@ -24,20 +25,6 @@
 namespace korvex::app {
 
 namespace {
-
-// The real platform services, built after the single-instance check so that a
-// second instance touches nothing.
-struct SystemServices {
-    platform::RegistryHive registry;
-    platform::SocketDriverDevice driverDevice;
-    std::unique_ptr<platform::Hid> hid = platform::createSystemHid();
-    platform::QtDisplaySource displays;
-    platform::SystemSleeper sleeper;
-
-    model::PlatformServices services() {
-        return model::PlatformServices{registry, driverDevice, *hid, displays, sleeper};
-    }
-};
 
 // Scripting host step (arrives with src/script): the host gets the device model and
 // its script link, empties the debug log, runs "default.lua" (runStartupScript) and
