@@ -18,7 +18,6 @@ add_library(korvex_script_host STATIC
   eepromkeystore.cpp
   scriptconfigurations.cpp
   flashcalls.cpp
-  flashstub.cpp
 )
 target_include_directories(korvex_script_host PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(korvex_script_host
