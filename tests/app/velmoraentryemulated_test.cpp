@@ -77,8 +77,9 @@ int64_t parametersValue(const QJsonObject &controller, const char *name) {
     model::QWRegistry registry(hive);
     uint32_t value = 0;
     const std::string key = controller.value("parameters_key").toString().toStdString();
-    return registry.ReadDWORDValue(platform::registry_type::kDWord, key, name, value) == 0 ? value
-                                                                                           : -1;
+    return registry.ReadDWORDValue(platform::registry_type::kDWord, key, name, value) == 0
+               ? int64_t{value}
+               : -1;
 }
 
 TEST_F(EntryAgainstEmulator, EepromUseIsSetForEveryController) {
