@@ -21,5 +21,5 @@ add_library(korvex_script_host STATIC
 )
 target_include_directories(korvex_script_host PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(korvex_script_host
-  PUBLIC korvex_script PkgConfig::LUA
+  PUBLIC korvex_script korvex_flash PkgConfig::LUA
   PRIVATE korvex_compile_options)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+
+namespace korvex::script {
+
+inline constexpr size_t kFlashReportSize = 65;
+
+// What the flash procedures need of the controller: one command byte with its
+// reply, one 65-byte boot loader report with its reply, and a pause. The scripting
+// host puts its script link behind it; tests put a fake.
+class FlashTransport {
+public:
+    virtual ~FlashTransport() = default;
+    virtual uint8_t sendByte(uint8_t byte) = 0;
+    // report65 and reply65 hold kFlashReportSize bytes, report ID first.
+    virtual void sendReport(const uint8_t *report65, uint8_t *reply65) = 0;
+    virtual void sleepMs(int milliseconds) = 0;
+};
+
+// Where the procedures write: progress and results on out, failures on err, as
+// much of it as debugLevel asks for.
+struct FlashConsole {
+    std::ostream &out;
+    std::ostream &err;
+    int32_t debugLevel = 1;
+};
+
+}  // namespace korvex::script

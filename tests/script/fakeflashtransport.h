@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "script/bootloadercontrol.h"
+#include "script/flashtransport.h"
+
+namespace korvex::test {
+
+// Records what the procedures send. Command bytes are answered by a small boot
+// loader that follows the control values: the version query, the handshake, a
+// pair start followed by a 67-byte frame or by the exit commands.
+class FakeFlashTransport : public script::FlashTransport {
+public:
+    uint8_t version = 21;
+    // Handshake rounds answered wrongly before the boot loader opens; -1 never opens.
+    int refusedHandshakeRounds = 0;
+    // The first answer to the first handshake command is wrong once.
+    bool missFirstHandshakeCommand = false;
+    std::set<int> unacknowledgedFrames;
+    int refusedPairStart = -1;  // the pair start with this number is not answered ready
+    // A real pause per sleepMs, for time-limit tests.
+    bool sleepForReal = false;
+
+    std::vector<uint8_t> bytesSent;
+    std::vector<std::array<uint8_t, 67>> frames;
+    bool exited = false;
+    std::vector<std::array<uint8_t, script::kFlashReportSize>> reportsSent;
+    std::vector<int> pauses;
+
+    uint8_t sendByte(uint8_t byte) override;
+    void sendReport(const uint8_t *report65, uint8_t *reply65) override;
+    void sleepMs(int milliseconds) override;
+
+private:
+    uint8_t handshakeAnswer(uint8_t byte);
+    uint8_t frameByte(uint8_t byte);
+
+    size_t handshakeStep_ = 0;
+    int handshakeRounds_ = 0;
+    int pairStarts_ = 0;
+    bool collecting_ = false;
+    std::vector<uint8_t> collected_;
+};
+
+}  // namespace korvex::test
