@@ -253,7 +253,8 @@ bool SysfsDeviceTree::rescan(std::string &error) {
     bool done = true;
     for (const std::string &entry : entries) {
         const fs::path path = fs::weakly_canonical(fs::path(root_) / entry, status);
-        const bool inside = !status && relativeTo(canonicalRoot, path) == entry &&
+        const std::string relative = relativeTo(canonicalRoot, path);
+        const bool inside = !status && relative == entry && relative.rfind("..", 0) != 0 &&
                             path.filename() == "authorized";
         if (!inside || !fs::exists(path, status)) {
             continue;  // unplugged since, or not an entry this tree wrote
