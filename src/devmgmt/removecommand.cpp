@@ -23,7 +23,7 @@ const char *outcomeText(platform::RemovalResult result) {
 }  // namespace
 
 // Every matching node is tried; a refused removal leaves that device in place and
-// the others still go.
+// the others still go, and the command then fails rather than report success.
 int cmdRemove(CommandContext &context, const std::string &programName,
               const std::string &machineName, const std::vector<std::string> &templates) {
     if (templates.empty() || !machineName.empty()) {
@@ -31,6 +31,7 @@ int cmdRemove(CommandContext &context, const std::string &programName,
     }
     std::fprintf(context.out, "cmdRemove: searching for KORVEX devices\n");
     bool restartNeeded = false;
+    bool anyFailed = false;
     std::string error;
     const int result = enumerateDevices(
         context.tree, EnumerationFlags{}, templates,
@@ -43,6 +44,7 @@ int cmdRemove(CommandContext &context, const std::string &programName,
             }
             restartNeeded =
                 restartNeeded || outcome.result == platform::RemovalResult::RemovedRestartNeeded;
+            anyFailed = anyFailed || outcome.result == platform::RemovalResult::Failed;
             return exit_code::kDone;
         },
         error);
@@ -50,6 +52,9 @@ int cmdRemove(CommandContext &context, const std::string &programName,
     if (result != exit_code::kDone) {
         reportError(context, programName, error);
         return result;
+    }
+    if (anyFailed) {
+        return exit_code::kFailed;
     }
     return restartNeeded ? exit_code::kRestartNeeded : exit_code::kDone;
 }

@@ -205,6 +205,19 @@ TEST_F(SysfsCommands, HelpNamesTheProgramAfterItsLastBackslash) {
     EXPECT_NE(remove.out.find("gandrel [-r] remove [=<class>] <id>"), std::string::npos);
 }
 
+TEST_F(SysfsCommands, ARefusedRemovalFailsTheCommandAfterTheOthers) {
+    // The kernel cannot take a value there, as it refuses an attribute it does not have.
+    std::filesystem::remove(sysfs_.interfaceFolder("1-1") + "/authorized");
+    std::filesystem::create_directory(sysfs_.interfaceFolder("1-1") + "/authorized");
+    const auto run = runCommands(tree_, {"gandrel", "remove", "HID\\VID_2B6F&PID_0001"});
+    EXPECT_EQ(run.code, exit_code::kFailed);
+    EXPECT_EQ(run.out, "cmdRemove: searching for KORVEX devices\n" +
+                           removalLine(kFirstHid, "removal failed") +
+                           removalLine(kSecondHid, "removed"));
+    EXPECT_NE(run.err.find("gandrel: cannot change "), std::string::npos) << run.err;
+    EXPECT_EQ(sysfs_.authorized(sysfs_.interfaceFolder("1-2")), "0");
+}
+
 // Removals that Windows would finish only at a restart.
 class RestartingTree : public platform::DeviceTree {
 public:
@@ -221,8 +234,8 @@ public:
         ++removals;
         const bool busy = instanceId.back() == '1';
         return {busy ? platform::RemovalResult::RemovedRestartNeeded
-                     : platform::RemovalResult::Failed,
-                busy ? "" : "the device is in use"};
+                     : platform::RemovalResult::Removed,
+                ""};
     }
     bool rescan(std::string &) override { return true; }
     int removals = 0;
@@ -237,8 +250,7 @@ TEST(RestartCommands, ARemovalThatNeedsARestartRestartsOnlyWhenAsked) {
     EXPECT_EQ(tree.removals, 2);
     EXPECT_EQ(run.out, "cmdRemove: searching for KORVEX devices\n" +
                            removalLine("USB\\VID_2B6F&PID_0001\\5&1&0&1", "removed, restart needed") +
-                           removalLine("USB\\VID_2B6F&PID_0001\\5&1&0&2", "removal failed"));
-    EXPECT_EQ(run.err, "the device is in use\n");
+                           removalLine("USB\\VID_2B6F&PID_0001\\5&1&0&2", "removed"));
     EXPECT_EQ(restarts, 0);
     EXPECT_EQ(runCommands(tree, {"gandrel", "-r", "remove", "*"}, restart).code,
               exit_code::kRestartNeeded);
