@@ -4,8 +4,8 @@
 // finds it again.
 #include "devicenodes.h"
 
-#include <QJsonArray>
 #include <strings.h>
+#include <QJsonArray>
 
 #include "platform/registry.h"
 #include "world.h"
@@ -57,8 +57,9 @@ QJsonArray World::deviceNodesLocked() {
             const bool current = controller->plugged() && productOf(*controller) == product;
             const bool usbExists = usbNodes_.count({position, product}) != 0;
             if (usbExists) {
-                nodes.append(deviceNodeJson(
-                    deviceNodeIds(controller->setup(), product, NodeLevel::Usb), current, position));
+                nodes.append(
+                    deviceNodeJson(deviceNodeIds(controller->setup(), product, NodeLevel::Usb),
+                                   current, position));
             }
             if (hidNodes_.count({position, product}) != 0) {
                 nodes.append(

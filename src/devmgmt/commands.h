@@ -23,16 +23,16 @@ int cmdRemove(CommandContext &context, const std::string &programName,
               const std::string &machineName, const std::vector<std::string> &templates);
 int cmdRescan(CommandContext &context, const std::string &programName,
               const std::string &machineName, const std::vector<std::string> &arguments);
-int cmdFind(CommandContext &context, const std::string &programName,
-            const std::string &machineName, const std::vector<std::string> &templates);
+int cmdFind(CommandContext &context, const std::string &programName, const std::string &machineName,
+            const std::vector<std::string> &templates);
 int cmdFindAll(CommandContext &context, const std::string &programName,
                const std::string &machineName, const std::vector<std::string> &templates);
 int cmdHwIds(CommandContext &context, const std::string &programName,
              const std::string &machineName, const std::vector<std::string> &templates);
 int cmdStatus(CommandContext &context, const std::string &programName,
               const std::string &machineName, const std::vector<std::string> &templates);
-int cmdHelp(CommandContext &context, const std::string &programName,
-            const std::string &machineName, const std::vector<std::string> &arguments);
+int cmdHelp(CommandContext &context, const std::string &programName, const std::string &machineName,
+            const std::vector<std::string> &arguments);
 // The commands that have no counterpart on this system.
 int cmdUnsupported(CommandContext &context, const std::string &programName,
                    const std::string &machineName, const std::vector<std::string> &arguments);

@@ -16,9 +16,8 @@ bool sameName(const std::string &first, const std::string &second) {
 }
 
 bool anyMatches(const std::vector<std::string> &ids, const DeviceTemplate &deviceTemplate) {
-    return std::any_of(ids.begin(), ids.end(), [&](const std::string &id) {
-        return matchesTemplate(id, deviceTemplate);
-    });
+    return std::any_of(ids.begin(), ids.end(),
+                       [&](const std::string &id) { return matchesTemplate(id, deviceTemplate); });
 }
 
 bool matchesSome(const platform::DeviceNode &node, const std::vector<DeviceTemplate> &templates) {
@@ -26,15 +25,14 @@ bool matchesSome(const platform::DeviceNode &node, const std::vector<DeviceTempl
         if (candidate.instanceId) {
             return matchesTemplate(node.instanceId, candidate);
         }
-        return anyMatches(node.hardwareIds, candidate) ||
-               anyMatches(node.compatibleIds, candidate);
+        return anyMatches(node.hardwareIds, candidate) || anyMatches(node.compatibleIds, candidate);
     });
 }
 
 // Without a search each instance ID is opened by itself, in the order given; an
 // ID that names no node adds nothing.
-std::vector<platform::DeviceNode> openedByInstanceId(
-    const std::vector<platform::DeviceNode> &nodes, const std::vector<DeviceTemplate> &templates) {
+std::vector<platform::DeviceNode> openedByInstanceId(const std::vector<platform::DeviceNode> &nodes,
+                                                     const std::vector<DeviceTemplate> &templates) {
     std::vector<platform::DeviceNode> opened;
     for (const DeviceTemplate &deviceTemplate : templates) {
         for (const platform::DeviceNode &node : nodes) {

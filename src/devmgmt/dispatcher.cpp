@@ -24,8 +24,7 @@ bool isOption(const char *word) {
 
 }  // namespace
 
-Dispatcher::Dispatcher(platform::DeviceTree &tree, Restart restart, std::FILE *out,
-                       std::FILE *err)
+Dispatcher::Dispatcher(platform::DeviceTree &tree, Restart restart, std::FILE *out, std::FILE *err)
     : tree_(tree), restart_(std::move(restart)), out_(out), err_(err) {}
 
 int Dispatcher::run(int argc, const char *const argv[]) {
@@ -52,9 +51,9 @@ int Dispatcher::run(int argc, const char *const argv[]) {
     const char *commandWord = isOption(argv[word]) ? argv[word] + 1 : argv[word];
     const CommandEntry *entry = findCommand(commandWord);
     if (entry == nullptr) {
-        reportError(context, programName,
-                    std::string("unknown command \"") + commandWord +
-                        "\"; \"help\" lists the commands");
+        reportError(
+            context, programName,
+            std::string("unknown command \"") + commandWord + "\"; \"help\" lists the commands");
         return exit_code::kUsage;
     }
     const std::vector<std::string> arguments(argv + word + 1, argv + argc);
@@ -62,9 +61,9 @@ int Dispatcher::run(int argc, const char *const argv[]) {
     if (result == exit_code::kUsage && !machineName.empty()) {
         reportError(context, programName, "other machines' devices cannot be reached from here");
     } else if (result == exit_code::kUsage && entry->handler != cmdHelp) {
-        reportError(context, programName,
-                    std::string("wrong use of \"") + entry->name + "\"; see \"help " +
-                        entry->name + "\"");
+        reportError(
+            context, programName,
+            std::string("wrong use of \"") + entry->name + "\"; see \"help " + entry->name + "\"");
     }
     if (result == exit_code::kRestartNeeded && restartWanted && restart_) {
         restart_();

@@ -48,8 +48,8 @@ int listDevices(CommandContext &context, const std::string &programName,
     if (!machineName.empty()) {
         return exit_code::kUsage;
     }
-    const bool onlyClass = templates.size() == 1 && templates.front().size() > 1 &&
-                           templates.front().front() == '=';
+    const bool onlyClass =
+        templates.size() == 1 && templates.front().size() > 1 && templates.front().front() == '=';
     if (templates.empty() || onlyClass) {
         templates.emplace_back("*");
     }
@@ -79,8 +79,8 @@ int listDevices(CommandContext &context, const std::string &programName,
 
 }  // namespace
 
-int cmdFind(CommandContext &context, const std::string &programName,
-            const std::string &machineName, const std::vector<std::string> &templates) {
+int cmdFind(CommandContext &context, const std::string &programName, const std::string &machineName,
+            const std::vector<std::string> &templates) {
     return listDevices(context, programName, machineName, templates, true, printName);
 }
 

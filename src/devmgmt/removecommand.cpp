@@ -10,12 +10,12 @@ namespace {
 
 const char *outcomeText(platform::RemovalResult result) {
     switch (result) {
-    case platform::RemovalResult::Removed:
-        return "removed";
-    case platform::RemovalResult::RemovedRestartNeeded:
-        return "removed, restart needed";
-    case platform::RemovalResult::Failed:
-        break;
+        case platform::RemovalResult::Removed:
+            return "removed";
+        case platform::RemovalResult::RemovedRestartNeeded:
+            return "removed, restart needed";
+        case platform::RemovalResult::Failed:
+            break;
     }
     return "removal failed";
 }

@@ -9,7 +9,7 @@ namespace korvex::platform {
 // A device node with the identifiers Windows would give it, so that device
 // templates written for Windows match it unchanged.
 struct DeviceNode {
-    std::string instanceId;  // USB\VID_2B6F&PID_0001\6&1A2B3C4D&0&1
+    std::string instanceId;                // USB\VID_2B6F&PID_0001\6&1A2B3C4D&0&1
     std::vector<std::string> hardwareIds;  // most specific first
     std::vector<std::string> compatibleIds;
     std::string setupClass;  // "USB", "HIDClass"

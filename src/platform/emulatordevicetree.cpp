@@ -41,7 +41,8 @@ EmulatorDeviceTree::EmulatorDeviceTree(std::string controlSocketPath)
 
 bool EmulatorDeviceTree::listNodes(std::vector<DeviceNode> &nodes, std::string &error) {
     ControlFailure failure = ControlFailure::None;
-    const auto answer = callEmulatorControl(socketPath_, verb("device_nodes"), error, 30000, &failure);
+    const auto answer =
+        callEmulatorControl(socketPath_, verb("device_nodes"), error, 30000, &failure);
     if (!answer) {
         return failure == ControlFailure::Unreachable;
     }

@@ -33,14 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"HID\\VID_2B6F*", "HID\\VID_2B6F&PID_B007", true},
         TemplateCase{"HID\\VID_2B6F*", "HID\\VID_2B6F", true},
         TemplateCase{"HID\\VID_2B6F*", "USB\\VID_2B6F&PID_0001", false},
-        TemplateCase{"*", "", true},
-        TemplateCase{"**", "anything", true},
+        TemplateCase{"*", "", true}, TemplateCase{"**", "anything", true},
         // The last run must end the text, and not overlap a run found before it.
         TemplateCase{"*PID_0001", "USB\\VID_2B6F&PID_0001", true},
         TemplateCase{"*pid_0001", "USB\\VID_2B6F&PID_0001&REV_0100", false},
         TemplateCase{"USB*0001", "USB\\VID_2B6F&PID_0001", true},
-        TemplateCase{"A*B*B", "AB", false},
-        TemplateCase{"A*B*B", "ABB", true},
+        TemplateCase{"A*B*B", "AB", false}, TemplateCase{"A*B*B", "ABB", true},
         TemplateCase{"AB*B", "AB", false},
         // Middle runs: searched for from the current place, moving on after a
         // mismatch at a place where the first character fits.
@@ -49,14 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"*VID_2B6F&*", "HID\\VID_1234&VID_2B6F&PID_0001", true},
         TemplateCase{"*vid_2b6f&pid*", "HID\\VID_2B6F&PID_0001", true},
         TemplateCase{"*_2B6F&*", "HID\\VID_2B6X&PID_2B6F", false},
-        TemplateCase{"*\\*", "USB\\VID", true},
-        TemplateCase{"*9*", "USB\\VID_2B6F", false},
+        TemplateCase{"*\\*", "USB\\VID", true}, TemplateCase{"*9*", "USB\\VID_2B6F", false},
         // A leading ' makes stars literal; "@" names an instance ID.
         TemplateCase{"'HID\\VID_2B6F*", "HID\\VID_2B6F&PID_0001", false},
         TemplateCase{"'HID\\VID_2B6F*", "hid\\vid_2b6f*", true},
         TemplateCase{"@USB\\VID_2B6F&PID_0001\\*", "USB\\VID_2B6F&PID_0001\\6&1A2B3C4D&0&1", true},
-        TemplateCase{"@'USB\\*", "USB\\*", true},
-        TemplateCase{"@'USB\\*", "USB\\VID", false}));
+        TemplateCase{"@'USB\\*", "USB\\*", true}, TemplateCase{"@'USB\\*", "USB\\VID", false}));
 
 TEST(DeviceTemplate, ReadsTheMarksOfAWord) {
     const DeviceTemplate hardware = makeDeviceTemplate("HID\\VID_2B6F*");

@@ -233,9 +233,9 @@ public:
     platform::RemovalOutcome removeNode(const std::string &instanceId) override {
         ++removals;
         const bool busy = instanceId.back() == '1';
-        return {busy ? platform::RemovalResult::RemovedRestartNeeded
-                     : platform::RemovalResult::Removed,
-                ""};
+        return {
+            busy ? platform::RemovalResult::RemovedRestartNeeded : platform::RemovalResult::Removed,
+            ""};
     }
     bool rescan(std::string &) override { return true; }
     int removals = 0;
@@ -248,9 +248,10 @@ TEST(RestartCommands, ARemovalThatNeedsARestartRestartsOnlyWhenAsked) {
     const auto run = runCommands(tree, {"", "remove", "USB\\VID_2B6F&PID_0001"}, restart);
     EXPECT_EQ(run.code, exit_code::kRestartNeeded);
     EXPECT_EQ(tree.removals, 2);
-    EXPECT_EQ(run.out, "cmdRemove: searching for KORVEX devices\n" +
-                           removalLine("USB\\VID_2B6F&PID_0001\\5&1&0&1", "removed, restart needed") +
-                           removalLine("USB\\VID_2B6F&PID_0001\\5&1&0&2", "removed"));
+    EXPECT_EQ(run.out,
+              "cmdRemove: searching for KORVEX devices\n" +
+                  removalLine("USB\\VID_2B6F&PID_0001\\5&1&0&1", "removed, restart needed") +
+                  removalLine("USB\\VID_2B6F&PID_0001\\5&1&0&2", "removed"));
     EXPECT_EQ(restarts, 0);
     EXPECT_EQ(runCommands(tree, {"gandrel", "-r", "remove", "*"}, restart).code,
               exit_code::kRestartNeeded);

@@ -43,7 +43,8 @@ std::string usbNode(int controller) {
 class EmulatedReEnumeration : public testing::Test {
 protected:
     EmulatedReEnumeration()
-        : emulator_(kScenario), tree_(emulator_.runtimeDir() + "/emu"),
+        : emulator_(kScenario),
+          tree_(emulator_.runtimeDir() + "/emu"),
           hub_(emulator_.runtimeDir() + "/hid") {}
 
     void SetUp() override { ASSERT_TRUE(emulator_.isRunning()) << emulator_.error(); }
@@ -133,8 +134,9 @@ TEST_F(EmulatedReEnumeration, TheControllerSequenceEndsWithEveryAttachedControll
 }
 
 TEST_F(EmulatedReEnumeration, OpenHandlesOfARemovedInterfaceFail) {
-    auto device = hub_.openPath(emulator_.controllerState(0).value("hid_path").toString().toStdString(),
-                                platform::HidOpenMode::FeatureOnly);
+    auto device =
+        hub_.openPath(emulator_.controllerState(0).value("hid_path").toString().toStdString(),
+                      platform::HidOpenMode::FeatureOnly);
     ASSERT_NE(device, nullptr);
     const std::string instance = "@" + hidNode(1);
     ASSERT_EQ(runCommands(tree_, {"", "remove", instance.c_str()}).code, exit_code::kDone);
