@@ -22,20 +22,37 @@ uint16_t World::productOf(const EmulatedController &controller) {
     return controller.inBootloader() ? kBootloaderProduct : kInterfaceProduct;
 }
 
-bool World::usbNodeActive(const EmulatedController &controller) const {
+void World::noteIdentity(const EmulatedController &controller) {
+    if (controller.kind() != ControllerKind::Usb || !controller.plugged()) {
+        return;
+    }
+    const auto known = arrivedAs_.find(controller.position());
+    if (known == arrivedAs_.end() || known->second != productOf(controller)) {
+        addNodes(controller);
+    }
+}
+
+void World::addNodes(const EmulatedController &controller) {
+    const std::pair<int, uint16_t> key{controller.position(), productOf(controller)};
+    usbNodes_.insert(key);
+    hidNodes_.insert(key);
+    arrivedAs_[controller.position()] = key.second;
+}
+
+bool World::usbNodeActive(const EmulatedController &controller) {
+    noteIdentity(controller);
     return controller.plugged() &&
            usbNodes_.count({controller.position(), productOf(controller)}) != 0;
 }
 
-bool World::hidNodeActive(const EmulatedController &controller) const {
+bool World::hidNodeActive(const EmulatedController &controller) {
     return usbNodeActive(controller) &&
            hidNodes_.count({controller.position(), productOf(controller)}) != 0;
 }
 
 void World::arrived(EmulatedController &controller) {
     if (controller.kind() == ControllerKind::Usb) {
-        usbNodes_.insert({controller.position(), productOf(controller)});
-        hidNodes_.insert({controller.position(), productOf(controller)});
+        addNodes(controller);
     }
     writeDriverList(controller.kind());
     writeDeviceKey(controller);
@@ -50,6 +67,9 @@ void World::stopped(EmulatedController &controller) {
 }
 
 QJsonArray World::deviceNodesLocked() {
+    for (const auto &controller : controllers_) {
+        noteIdentity(*controller);
+    }
     QJsonArray nodes;
     for (const auto &controller : controllers_) {
         const int position = controller->position();
@@ -78,6 +98,9 @@ QJsonArray World::deviceNodes() {
 
 bool World::removeDeviceNode(const std::string &instanceId, std::string &error) {
     std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto &controller : controllers_) {
+        noteIdentity(*controller);
+    }
     for (const auto &controller : controllers_) {
         for (const uint16_t product : {kInterfaceProduct, kBootloaderProduct}) {
             const std::pair<int, uint16_t> key{controller->position(), product};

@@ -21,8 +21,7 @@ World::World(Scenario scenario, const platform::RegistryHive &hive) : hive_(hive
         // A controller that is absent now was attached before: its nodes are kept.
         const EmulatedController &controller = *controllers_.back();
         if (controller.kind() == ControllerKind::Usb) {
-            usbNodes_.insert({controller.position(), productOf(controller)});
-            hidNodes_.insert({controller.position(), productOf(controller)});
+            addNodes(controller);
         }
     }
 }

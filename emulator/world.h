@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -110,9 +111,13 @@ private:
     // Its driver lets go of it (unplugged, or its USB node removed).
     void stopped(EmulatedController &controller);
     static uint16_t productOf(const EmulatedController &controller);
+    // A plugged controller that shows as another product (it entered or left its
+    // boot loader) is a new device to Plug and Play, which gives it nodes.
+    void noteIdentity(const EmulatedController &controller);
+    void addNodes(const EmulatedController &controller);
     // The driver serves the controller / the hub lists its HID interface.
-    bool usbNodeActive(const EmulatedController &controller) const;
-    bool hidNodeActive(const EmulatedController &controller) const;
+    bool usbNodeActive(const EmulatedController &controller);
+    bool hidNodeActive(const EmulatedController &controller);
     QJsonArray deviceNodesLocked();
 
     DriverAnswer handleRequest(RequestContext &context);
@@ -138,6 +143,8 @@ private:
     // Existing device nodes by controller position and the product it showed as.
     std::set<std::pair<int, uint16_t>> usbNodes_;
     std::set<std::pair<int, uint16_t>> hidNodes_;
+    // The product each controller last arrived as.
+    std::map<int, uint16_t> arrivedAs_;
     // Touch reports stamp their controller's activity from this clock, so the
     // controller touched last has the largest activity.
     uint32_t touchClock_ = 0;

@@ -144,6 +144,21 @@ TEST_F(EmulatedReEnumeration, OpenHandlesOfARemovedInterfaceFail) {
     EXPECT_LT(device->getFeatureReport(report.data(), report.size()), 0);
 }
 
+TEST(EmulatorDeviceTree, ABootLoaderIsAnotherProductThatTheTemplatesLeave) {
+    test::EmulatorProcess emulator(
+        R"({"controllers": [{"bootloader": true, "instance": "6&1a2b3c4d&0&1"}]})");
+    ASSERT_TRUE(emulator.isRunning()) << emulator.error();
+    platform::EmulatorDeviceTree tree(emulator.runtimeDir() + "/emu");
+    const auto find = runCommands(tree, {"gandrel", "find", "*PID_B007*"});
+    EXPECT_NE(find.out.find(line("USB\\VID_2B6F&PID_B007\\6&1A2B3C4D&0&1", "KORVEX Boot Loader")),
+              std::string::npos)
+        << find.out;
+    EXPECT_NE(find.out.find("2 matching device(s) found."), std::string::npos);
+    const auto remove = runCommands(tree, {"", "remove", "HID\\VID_2B6F&PID_0001"});
+    EXPECT_EQ(remove.code, exit_code::kDone);
+    EXPECT_EQ(remove.out, "cmdRemove: searching for KORVEX devices\n");
+}
+
 TEST(EmulatorDeviceTree, WithoutAnEmulatorTheTreeIsEmpty) {
     platform::EmulatorDeviceTree tree("/nonexistent/emu");
     const auto run = runCommands(tree, {"gandrel", "findall"});
