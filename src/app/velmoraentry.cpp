@@ -14,6 +14,8 @@
 #include "app/singleinstance.h"
 #include "app/systemservices.h"
 #include "calscreen/calibrationwindow.h"
+#include "devmgmt/reenumeration.h"
+#include "link/debuglog.h"
 #include "model/qwdriverinterface.h"
 #include "panel/controlpanel.h"
 #include "platform/displays.h"
@@ -21,16 +23,41 @@
 #include "platform/hid.h"
 #include "platform/registry.h"
 #include "platform/sleeper.h"
+#include "script/jxtinterfacelua.h"
 
 namespace korvex::app {
 
 namespace {
 
-// Scripting host step (arrives with src/script): the host gets the device model and
-// its script link, empties the debug log, runs "default.lua" (runStartupScript) and
-// loads the controller configurations (loadConfigurations), which it hands to the
-// model with setControllerConfigurations; closeScriptHost ends it when the run ends.
-void startScriptingHost(model::QWDriverInterface &) {}
+// The scripting host gets an empty debug log, runs "default.lua" from the current
+// folder (which the configuration lookup may have moved to the suite folder) and
+// lists the controller configurations it describes. A failed script leaves the
+// program without them; start-up goes on.
+void startScriptingHost(script::JXTInterfaceLua &scriptHost, model::QWDriverInterface &model) {
+    link::clearDebugLog();
+    if (scriptHost.runStartupScript("default.lua")) {
+        scriptHost.loadConfigurations();
+    }
+    model.setControllerConfigurations(&scriptHost.configurations());
+}
+
+// Ends the script state while the device model still lives; nothing may reach the
+// configurations afterwards.
+class ScriptHostClosing {
+public:
+    ScriptHostClosing(script::JXTInterfaceLua &scriptHost, model::QWDriverInterface &model)
+        : scriptHost_(scriptHost), model_(model) {}
+    ~ScriptHostClosing() {
+        model_.setControllerConfigurations(nullptr);
+        scriptHost_.closeScriptHost();
+    }
+    ScriptHostClosing(const ScriptHostClosing &) = delete;
+    ScriptHostClosing &operator=(const ScriptHostClosing &) = delete;
+
+private:
+    script::JXTInterfaceLua &scriptHost_;
+    model::QWDriverInterface &model_;
+};
 
 // Wait box step (arrives with the control panel): the communication wait box.
 void createCommunicationWaitBox() {}
@@ -77,7 +104,10 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
 
     SystemServices system;
     model::QWDriverInterface model(system.services());
-    startScriptingHost(model);
+    script::JXTInterfaceLua scriptHost(model, system.sleeper,
+                                       devmgmt::reEnumerateSystemControllers);
+    const ScriptHostClosing closing(scriptHost, model);
+    startScriptingHost(scriptHost, model);
     createCommunicationWaitBox();
     const std::vector<std::string> words =
         commandLineWords(argumentWords(argumentCount, argv), *model.globalSettings(), out.output);

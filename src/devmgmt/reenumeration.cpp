@@ -1,5 +1,8 @@
 #include "devmgmt/reenumeration.h"
 
+#include "platform/devicetree.h"
+#include "platform/systemrestart.h"
+
 namespace korvex::devmgmt {
 
 void reEnumerateKorvexDevices(Dispatcher &dispatcher) {
@@ -9,6 +12,12 @@ void reEnumerateKorvexDevices(Dispatcher &dispatcher) {
     dispatcher.run(3, removeHid);
     dispatcher.run(3, removeUsb);
     dispatcher.run(2, rescan);
+}
+
+void reEnumerateSystemControllers() {
+    const auto tree = platform::makeSystemDeviceTree();
+    Dispatcher dispatcher(*tree, platform::restartSystem);
+    reEnumerateKorvexDevices(dispatcher);
 }
 
 }  // namespace korvex::devmgmt

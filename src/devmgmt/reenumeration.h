@@ -9,5 +9,8 @@ namespace korvex::devmgmt {
 // each controller anew. The results are not looked at: a removal that fails
 // leaves its device in place and the rescan still runs.
 void reEnumerateKorvexDevices(Dispatcher &dispatcher);
+// The same over the system's device tree, reporting on standard output, as the
+// scripts' ReEnumerateKORVEX does.
+void reEnumerateSystemControllers();
 
 }  // namespace korvex::devmgmt

@@ -76,7 +76,8 @@ int Lua_GetDisplayStringAtIndex(lua_State *state) {
     const model::DisplayRecord *display = *index >= 0 && *index < deviceModel.displayCount()
                                               ? deviceModel.displayRecord(*index)
                                               : nullptr;
-    return pushText(state, display != nullptr ? display->deviceName.c_str() : "error: out of range");
+    return pushText(state,
+                    display != nullptr ? display->deviceName.c_str() : "error: out of range");
 }
 
 int Lua_GetControllerRegistryPath(lua_State *state) {

@@ -5,9 +5,8 @@
 #include "script/flashcalls.h"
 #include "script/jxtinterfacelua.h"
 #include "script/publishedfunctions.h"
-#include "script/scripttables.h"
 #include "script/scriptarguments.h"
-
+#include "script/scripttables.h"
 
 namespace korvex::script {
 
@@ -65,9 +64,12 @@ int Lua_ReEnumerateKORVEX(lua_State *state) {
 }  // namespace
 
 const luaL_Reg kFlashFunctions[] = {
-    {"FlashFile", Lua_FlashFile},   {"SendCommand", Lua_SendCommand},
-    {"EnterFlash", Lua_EnterFlash}, {"FindDevice", Lua_FindDevice},
-    {"ReEnumerateKORVEX", Lua_ReEnumerateKORVEX}, {nullptr, nullptr},
+    {"FlashFile", Lua_FlashFile},
+    {"SendCommand", Lua_SendCommand},
+    {"EnterFlash", Lua_EnterFlash},
+    {"FindDevice", Lua_FindDevice},
+    {"ReEnumerateKORVEX", Lua_ReEnumerateKORVEX},
+    {nullptr, nullptr},
 };
 
 }  // namespace korvex::script

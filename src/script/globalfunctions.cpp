@@ -96,9 +96,9 @@ int Lua_kbhit(lua_State *state) {
 }  // namespace
 
 const luaL_Reg kGlobalFunctions[] = {
-    {"Sleep", Lua_Sleep},   {"Debug", Lua_Debug},     {"DebugString", Lua_DebugString},
+    {"Sleep", Lua_Sleep},     {"Debug", Lua_Debug},         {"DebugString", Lua_DebugString},
     {"GetArgs", Lua_GetArgs}, {"SetReturn", Lua_SetReturn}, {"Version", Lua_Version},
-    {"getch", Lua_getch},   {"kbhit", Lua_kbhit},     {nullptr, nullptr},
+    {"getch", Lua_getch},     {"kbhit", Lua_kbhit},         {nullptr, nullptr},
 };
 
 }  // namespace korvex::script

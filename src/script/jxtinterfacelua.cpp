@@ -26,9 +26,8 @@ JXTInterfaceLua &hostOf(lua_State *state) {
     return *host;
 }
 
-JXTInterfaceLua::JXTInterfaceLua(model::QWDriverInterface &deviceModel,
-                                 platform::Sleeper &sleeper, ReEnumeration reEnumeration,
-                                 std::FILE *output)
+JXTInterfaceLua::JXTInterfaceLua(model::QWDriverInterface &deviceModel, platform::Sleeper &sleeper,
+                                 ReEnumeration reEnumeration, std::FILE *output)
     : deviceModel_(deviceModel),
       sleeper_(sleeper),
       reEnumeration_(std::move(reEnumeration)),

@@ -111,10 +111,14 @@ int Lua_UserEEEnd(lua_State *state) {
 }  // namespace
 
 const luaL_Reg kLegacyEEFunctions[] = {
-    {"FindKey", Lua_FindKey},         {"ReadKey", Lua_ReadKey},
-    {"CreateKey", Lua_CreateKey},     {"DeleteKey", Lua_DeleteKey},
-    {"ReadEEPROM", Lua_ReadEEPROM},   {"WriteEEPROM", Lua_WriteEEPROM},
-    {"UserEEStart", Lua_UserEEStart}, {"UserEEEnd", Lua_UserEEEnd},
+    {"FindKey", Lua_FindKey},
+    {"ReadKey", Lua_ReadKey},
+    {"CreateKey", Lua_CreateKey},
+    {"DeleteKey", Lua_DeleteKey},
+    {"ReadEEPROM", Lua_ReadEEPROM},
+    {"WriteEEPROM", Lua_WriteEEPROM},
+    {"UserEEStart", Lua_UserEEStart},
+    {"UserEEEnd", Lua_UserEEEnd},
     {nullptr, nullptr},
 };
 

@@ -85,8 +85,7 @@ int Lua_SendRAM(lua_State *state) {
     const auto value = arguments.number();
     const auto address = value ? arguments.number() : std::nullopt;
     if (address) {
-        hostOf(state).link().writeRam(static_cast<uint8_t>(*address),
-                                      static_cast<uint8_t>(*value));
+        hostOf(state).link().writeRam(static_cast<uint8_t>(*address), static_cast<uint8_t>(*value));
     }
     return 0;
 }

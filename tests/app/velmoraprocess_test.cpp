@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -21,6 +22,11 @@ protected:
         environment_.insert("KORVEX_REGISTRY", folder_.filePath("registry.reg"));
         environment_.insert("KORVEX_RUNTIME_DIR", folder_.filePath("run"));
         environment_.insert("KORVEX_MESSAGES_TO_STDERR", "1");
+        // An installed suite ships a start-up script; without one, or without its
+        // configuration handlers, the scripting host reports on standard output.
+        QFile script(folder_.filePath("default.lua"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("function getNumConfigurationsHandler() return 0 end\n");
     }
 
     void TearDown() override {

@@ -72,9 +72,8 @@ TEST(EepromKeyStore, DeletingTheFirstOfTwoMovesTheSecondDownAndClearsTheRest) {
     ImageEeprom eeprom(0x10, 0x20);
     EepromKeyStore store(eeprom);
     eeprom.image.fill(0x00);  // stale bytes behind the chain must be cleared
-    const std::vector<uint8_t> chain = {1, 3, EepromKeyStore::checkByte({0xAA, 0xBB}),
-                                        0xAA, 0xBB, 2, 2, EepromKeyStore::checkByte({0xCC}),
-                                        0xCC, 0xFF};
+    const std::vector<uint8_t> chain = {1, 3, EepromKeyStore::checkByte({0xAA, 0xBB}), 0xAA, 0xBB,
+                                        2, 2, EepromKeyStore::checkByte({0xCC}),       0xCC, 0xFF};
     std::copy(chain.begin(), chain.end(), eeprom.image.begin() + 0x10);
 
     EXPECT_EQ(store.deleteKey(1), 0U);

@@ -73,12 +73,11 @@ void showConfigurations(script::JXTInterfaceLua &host) {
     host.callHandler("afterLoading", {});
     script::ScriptConfigurations &configurations = host.configurations();
     std::printf("title \"%s\" description \"%s\" revert %d\n",
-                 configurations.configurationTitle().c_str(),
-                 configurations.configurationDescription().c_str(),
-                 configurations.revertTimeout());
+                configurations.configurationTitle().c_str(),
+                configurations.configurationDescription().c_str(), configurations.revertTimeout());
     for (const model::ConfigurationEntry &entry : configurations.configurations()) {
-        std::printf("entry \"%s\" \"%s\" \"%s\"\n", entry.name.c_str(),
-                     entry.valueText.c_str(), entry.customValueText.c_str());
+        std::printf("entry \"%s\" \"%s\" \"%s\"\n", entry.name.c_str(), entry.valueText.c_str(),
+                    entry.customValueText.c_str());
     }
     std::printf("valid %d\n", configurations.isValidForCurrentController() ? 1 : 0);
     std::printf("custom %d\n", configurations.isCustom());
@@ -143,10 +142,9 @@ TEST_P(Transcript, MatchesItsExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Transcript,
-                         ::testing::Values("globals", "keystore", "keystorenoend", "ram",
-                                           "driver", "scripterror",
-                                           "configurations",
-                                           "flashreports", "flashbytes"),
+                         ::testing::Values("globals", "keystore", "keystorenoend", "ram", "driver",
+                                           "scripterror", "configurations", "flashreports",
+                                           "flashbytes"),
                          [](const auto &testInfo) { return std::string(testInfo.param); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/systemservices.h"
+#include "devmgmt/reenumeration.h"
 #include "link/debuglog.h"
 #include "model/qwdriverinterface.h"
 #include "script/jxtinterfacelua.h"
@@ -31,8 +32,8 @@ void listConfigurations(korvex::script::ScriptConfigurations &configurations) {
                 configurations.configurationDescription().c_str());
     const int32_t stored = configurations.storedConfigurationIndex();
     for (size_t index = 0; index < entries.size(); ++index) {
-        std::printf("%c %zu %s  %s\n", static_cast<int32_t>(index) == stored ? '*' : ' ',
-                    index, entries[index].name.c_str(), entries[index].valueText.c_str());
+        std::printf("%c %zu %s  %s\n", static_cast<int32_t>(index) == stored ? '*' : ' ', index,
+                    entries[index].name.c_str(), entries[index].valueText.c_str());
     }
 }
 
@@ -54,7 +55,8 @@ int main(int argc, char **argv) {
 
     korvex::app::SystemServices system;
     korvex::model::QWDriverInterface deviceModel(system.services());
-    korvex::script::JXTInterfaceLua host(deviceModel, system.sleeper, {});
+    korvex::script::JXTInterfaceLua host(deviceModel, system.sleeper,
+                                         korvex::devmgmt::reEnumerateSystemControllers);
     korvex::link::clearDebugLog();
     if (!host.runStartupScript(script)) {
         return 1;
