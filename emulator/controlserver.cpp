@@ -107,6 +107,11 @@ QJsonObject handle(World &world, const QJsonObject &request) {
     if (verb == "unplug") {
         return result(world.unplug(controller, error), error);
     }
+    if (verb == "rescan") {
+        QJsonObject answer = success();
+        answer["found"] = world.rescanRestartedControllers();
+        return answer;
+    }
     if (verb == "press") {
         return result(world.press(controller, x, y, error), error);
     }

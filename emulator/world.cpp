@@ -38,7 +38,7 @@ std::vector<EmulatedController *> World::servedBy(ControllerKind kind) {
         // A controller in its boot loader is another USB device, which the touch
         // driver does not serve.
         const bool bootloaderDevice = kind == ControllerKind::Usb && controller->inBootloader();
-        if (controller->kind() == kind && controller->plugged() && !bootloaderDevice) {
+        if (controller->kind() == kind && controller->attached() && !bootloaderDevice) {
             served.push_back(controller.get());
         }
     }
@@ -136,10 +136,31 @@ bool World::plug(int position, std::string &error) {
         return false;
     }
     controller->setPlugged(true);
-    writeDriverList(controller->kind());
-    writeDeviceKey(*controller);
-    loadStoredSettings(*controller);
+    deviceChanged(*controller);
     return true;
+}
+
+void World::deviceChanged(EmulatedController &controller) {
+    if (!controller.takeDeviceChange()) {
+        return;
+    }
+    writeDriverList(controller.kind());
+    if (driverIndexOf(controller) > 0) {
+        writeDeviceKey(controller);
+        loadStoredSettings(controller);
+    }
+}
+
+int World::rescanRestartedControllers() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int found = 0;
+    for (const auto &controller : controllers_) {
+        if (controller->rescan()) {
+            deviceChanged(*controller);
+            ++found;
+        }
+    }
+    return found;
 }
 
 std::optional<int> World::plugNew(const QJsonObject &entry, std::string &error) {

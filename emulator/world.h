@@ -70,6 +70,10 @@ public:
     bool plug(int position, std::string &error);
     std::optional<int> plugNew(const QJsonObject &controller, std::string &error);
     bool unplug(int position, std::string &error);
+    // What a re-scan of the device tree finds: controllers whose boot loader was
+    // told to start the application come back (as the application, or as the boot
+    // loader when the flash holds none). Returns how many came back.
+    int rescanRestartedControllers();
     bool press(int position, int32_t x, int32_t y, std::string &error);
     bool move(int position, int32_t x, int32_t y, std::string &error);
     bool release(int position, std::string &error);
@@ -97,6 +101,9 @@ private:
     void loadStoredSettings(EmulatedController &controller);
     void writeDriverList(ControllerKind kind);
     void writeDeviceKey(const EmulatedController &controller);
+    // After a controller turned into another device: the driver's list, and the
+    // settings of a controller the driver serves again.
+    void deviceChanged(EmulatedController &controller);
 
     DriverAnswer handleRequest(RequestContext &context);
     // Calibration, linearization and touch reports; nullopt for other requests.
