@@ -113,9 +113,10 @@ QJsonObject handle(World &world, const QJsonObject &request) {
         const std::string instance = request.value("instance").toString().toStdString();
         return result(world.removeDeviceNode(instance, error), error);
     }
-    if (verb == "rescan_device_nodes") {
-        world.rescanDeviceNodes();
-        return success();
+    if (verb == "rescan_device_nodes" || verb == "rescan") {
+        QJsonObject answer = success();
+        answer["found"] = world.rescanDeviceNodes();
+        return answer;
     }
     if (verb == "unplug") {
         return result(world.unplug(controller, error), error);

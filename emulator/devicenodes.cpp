@@ -135,9 +135,14 @@ bool World::removeDeviceNode(const std::string &instanceId, std::string &error) 
 
 // Attached controllers come back as they are now; a controller that is gone
 // leaves nothing to find.
-void World::rescanDeviceNodes() {
+int World::rescanDeviceNodes() {
     std::lock_guard<std::mutex> lock(mutex_);
+    int restarted = 0;
     for (const auto &controller : controllers_) {
+        if (controller->rescan()) {
+            deviceChanged(*controller);
+            ++restarted;
+        }
         if (controller->kind() != ControllerKind::Usb || !controller->plugged()) {
             continue;
         }
@@ -148,6 +153,7 @@ void World::rescanDeviceNodes() {
             hidNodes_.insert(key);
         }
     }
+    return restarted;
 }
 
 }  // namespace korvex::emu

@@ -34,8 +34,11 @@ EmulatedController::EmulatedController(ControllerSetup setup, int position)
       position_(position),
       plugged_(setup_.plugged),
       bootloader_(setup_.bootloader),
-      firmware_(setup_.firmware) {
+      firmware_(setup_.firmware, setup_.kind == ControllerKind::Usb) {
     activity = setup_.activity;
+    if (bootloader_) {
+        firmware_.enterReportBootloader();
+    }
     current.displayName = setup_.displayText;
     stored = current;
 }
@@ -44,13 +47,49 @@ void EmulatedController::setPlugged(bool plugged) {
     if (plugged_ != plugged) {
         plugged_ = plugged;
         ++generation_;
+        if (plugged) {
+            powerUp();
+        }
     }
 }
 
-void EmulatedController::setBootloader(bool bootloader) {
-    if (bootloader_ != bootloader) {
-        bootloader_ = bootloader;
+void EmulatedController::powerUp() {
+    awaitingRescan_ = false;
+    leavePending_ = false;
+    inputReports.clear();
+    const bool started = firmware_.startApplication();
+    bootloader_ = setup_.kind == ControllerKind::Usb && !started;
+    if (bootloader_) {
+        firmware_.enterReportBootloader();
+    }
+    ++generation_;
+    deviceChanged_ = true;
+}
+
+bool EmulatedController::rescan() {
+    if (!plugged_ || !awaitingRescan_) {
+        return false;
+    }
+    powerUp();
+    return true;
+}
+
+bool EmulatedController::takeDeviceChange() {
+    return std::exchange(deviceChanged_, false);
+}
+
+void EmulatedController::takeBootloaderReport(const std::vector<uint8_t> &report) {
+    ReportBootloader::Outcome outcome = firmware_.bootloaderReport(report);
+    inputReports.push_back(std::move(outcome.answer));
+    leavePending_ = leavePending_ || outcome.startApplication;
+}
+
+void EmulatedController::answerRead() {
+    if (std::exchange(leavePending_, false)) {
+        awaitingRescan_ = true;
+        inputReports.clear();
         ++generation_;
+        deviceChanged_ = true;
     }
 }
 
@@ -84,6 +123,14 @@ std::optional<uint8_t> EmulatedController::pollReply() {
         --pendingNotReady_;
         return 0xFF;
     }
+    // EnterFlash is answered first; then the interface goes and the boot loader's
+    // device comes.
+    if (firmware_.takeReportBootloaderRequest()) {
+        bootloader_ = true;
+        firmware_.enterReportBootloader();
+        ++generation_;
+        deviceChanged_ = true;
+    }
     return reply_;
 }
 
@@ -98,7 +145,8 @@ QJsonObject EmulatedController::toJson() const {
     json["calibration_mode"] = calibrationMode;
     json["activity"] = static_cast<qint64>(activity);
     json["bootloader"] = bootloader_;
-    json["bootloader_reports"] = bootloaderReports;
+    json["bootloader_reports"] = firmware_.bootloaderReports();
+    json["awaiting_rescan"] = awaitingRescan_;
     json["product_string"] = QString::fromStdString(setup_.productString);
     json["hid_version"] = setup_.hidVersion;
     json["transfers"] = transfers_;

@@ -55,9 +55,20 @@ public:
     uint32_t id() const { return setup_.id; }
 
     bool plugged() const { return plugged_; }
+    // Plugging in powers the controller up: the application in its flash starts,
+    // or, when there is none, its boot loader.
     void setPlugged(bool plugged);
     bool inBootloader() const { return bootloader_; }
-    void setBootloader(bool bootloader);
+    // Plugged and seen by the system: not gone for a restart that waits for a
+    // re-scan of the devices.
+    bool attached() const { return plugged_ && !awaitingRescan_; }
+    bool awaitingRescan() const { return awaitingRescan_; }
+    // A re-scan finds a controller that restarted: it comes back as its
+    // application or, without one, as its boot loader. False when none waited.
+    bool rescan();
+    // True once after the controller turned into another device (boot loader or
+    // back), so that the driver's lists are written anew.
+    bool takeDeviceChange();
     // Changes whenever the controller's HID device goes away, so that open handles
     // on the old device fail as a vanished device's would.
     uint64_t generation() const { return generation_; }
@@ -80,20 +91,27 @@ public:
     uint32_t activity = 0;
     TouchState touch;
 
-    // Boot loader reports and the answers waiting to be read.
-    int bootloaderReports = 0;
+    // A report to the boot loader; its answer waits in inputReports.
+    void takeBootloaderReport(const std::vector<uint8_t> &report);
+    // After an answer was read: a boot loader told to start the application resets,
+    // and its device goes until the devices are re-scanned.
+    void answerRead();
     std::deque<std::vector<uint8_t>> inputReports;
 
     QJsonObject toJson() const;
 
 private:
     bool transferFails(uint8_t byte, bool sending);
+    void powerUp();
 
     ControllerSetup setup_;
     int position_;
     bool plugged_ = true;
     bool bootloader_;
     uint64_t generation_ = 1;
+    bool awaitingRescan_ = false;
+    bool leavePending_ = false;
+    bool deviceChanged_ = false;
     Firmware firmware_;
     uint8_t lastByte_ = 0;
     uint8_t reply_ = 0;

@@ -1,5 +1,6 @@
 #include "firmware.h"
 
+#include "bootloadervalues.h"
 #include "hex.h"
 
 namespace korvex::emu {
@@ -43,16 +44,48 @@ constexpr size_t kMaximumFrame = 16;
 
 }  // namespace
 
+Firmware::Firmware(const FirmwareImage &image, bool hasReportBootloader)
+    : image_(image), hasReportBootloader_(hasReportBootloader), flash_(image.version) {}
+
 uint8_t Firmware::receive(uint8_t byte) {
+    if (const auto answer = byteBootloader_.receive(byte, inFrame_ || inReport_, flash_)) {
+        if (byteBootloader_.takeExit() && !startApplication()) {
+            byteBootloader_.resume();
+        }
+        return *answer;
+    }
+    // The boot loader leaves only the identification queries to the firmware.
+    if (byteBootloader_.running()) {
+        return query(byte);
+    }
     if (inFrame_) {
         return frameByte(byte);
+    }
+    if (inReport_) {
+        return reportByte(byte);
     }
     if (byte == kFrameStart) {
         inFrame_ = true;
         frame_.clear();
         return kAcknowledge;
     }
+    if (byte == bootloader_values::kReportMarker) {
+        inReport_ = true;
+        reportLength_ = 0;
+        report_.clear();
+        return kAcknowledge;
+    }
     return query(byte);
+}
+
+bool Firmware::startApplication() {
+    inFrame_ = false;
+    inReport_ = false;
+    const auto version = flash_.applicationVersion();
+    if (version) {
+        image_.version = *version;
+    }
+    return version.has_value();
 }
 
 uint8_t Firmware::query(uint8_t byte) const {
@@ -142,6 +175,9 @@ QJsonObject Firmware::toJson() const {
     json["capacitive_commands"] = capacitiveCommands_;
     json["refused_writes"] = refusedWrites_;
     json["in_frame"] = inFrame_;
+    json["flash"] = flash_.toJson();
+    json["byte_bootloader"] = byteBootloader_.toJson();
+    json["report_bootloader"] = reportBootloader_.toJson();
     return json;
 }
 

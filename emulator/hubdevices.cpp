@@ -30,7 +30,8 @@ std::vector<HubDevice> World::hubDevices() {
                                     0x0100, "KORVEX Serial Touch Driver"});
     }
     for (const auto &controller : controllers_) {
-        if (controller->kind() != ControllerKind::Usb || !hidNodeActive(*controller)) {
+        if (controller->kind() != ControllerKind::Usb || !controller->attached() ||
+            !hidNodeActive(*controller)) {
             continue;
         }
         HubDevice device;
@@ -69,7 +70,7 @@ bool World::hubDeviceValid(const HubDevice &device) {
         return serial_.setup.present;
     }
     const auto &controller = controllers_[static_cast<size_t>(device.position)];
-    return controller->plugged() && controller->generation() == device.generation;
+    return controller->attached() && controller->generation() == device.generation;
 }
 
 int World::hubSendFeature(const HubDevice &device, const std::vector<uint8_t> &report,
@@ -149,11 +150,12 @@ int World::hubGetFeature(const HubDevice &device, std::vector<uint8_t> &report,
     std::unique_lock<std::mutex> lock(mutex_);
     EmulatedController &controller = *controllers_[static_cast<size_t>(device.position)];
     pauseUnlocked(lock, controller.setup().faults.delayMs);
-    if (!controller.plugged() || controller.generation() != device.generation) {
+    if (!controller.attached() || controller.generation() != device.generation) {
         error = "device is not connected";
         return -1;
     }
     const std::optional<uint8_t> reply = controller.pollReply();
+    deviceChanged(controller);
     if (!reply) {
         log_.add(LogEntry{"hid",
                           device.position,
@@ -186,18 +188,9 @@ int World::hubWriteOutput(const HubDevice &device, const std::vector<uint8_t> &r
     }
     std::lock_guard<std::mutex> lock(mutex_);
     EmulatedController &controller = *controllers_[static_cast<size_t>(device.position)];
-    ++controller.bootloaderReports;
-    // Status report: marker 0xA5, 0 when the report began with the block marker
-    // 0x55 (1 otherwise), reports taken so far, then the block's kind and address.
-    std::vector<uint8_t> answer(kBootloaderReportSize - 1, 0);
-    answer[0] = 0xA5;
-    answer[1] = report[1] == 0x55 ? 0 : 1;
-    answer[2] = static_cast<uint8_t>(controller.bootloaderReports);
-    answer[3] = report[3];
-    answer[4] = report[4];
-    answer[5] = report[5];
-    controller.inputReports.push_back(answer);
-    log_.add(LogEntry{"bootloader", device.position, "report", report[1], report, answer, 0});
+    controller.takeBootloaderReport(report);
+    log_.add(LogEntry{"bootloader", device.position, "report", report[1], report,
+                      controller.inputReports.back(), 0});
     inputArrived_.notify_all();
     return static_cast<int>(report.size());
 }
@@ -212,13 +205,15 @@ int World::hubReadInput(const HubDevice &device, size_t maximum, int waitMs,
             return 0;
         }
         EmulatedController &controller = *controllers_[static_cast<size_t>(device.position)];
-        if (!controller.plugged() || controller.generation() != device.generation) {
+        if (!controller.attached() || controller.generation() != device.generation) {
             error = "device is not connected";
             return -1;
         }
         if (!controller.inputReports.empty()) {
             report = std::move(controller.inputReports.front());
             controller.inputReports.pop_front();
+            controller.answerRead();
+            deviceChanged(controller);
             if (report.size() > maximum) {
                 report.resize(maximum);
             }

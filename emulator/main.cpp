@@ -20,6 +20,7 @@ int usage() {
                  "       korvex-emu log [--clear]\n"
                  "       korvex-emu plug --controller N | --json CONTROLLER\n"
                  "       korvex-emu unplug --controller N\n"
+                 "       korvex-emu rescan\n"
                  "       korvex-emu touch --controller N (--raw X Y | --screen X Y) [--hold MS]\n"
                  "       korvex-emu press|move --controller N (--raw X Y | --screen X Y)\n"
                  "       korvex-emu release --controller N\n");
@@ -91,6 +92,8 @@ int control(QJsonObject request) {
         for (const QJsonValue &line : answer->value("lines").toArray()) {
             std::printf("%s\n", line.toString().toUtf8().constData());
         }
+    } else if (verb == "rescan") {
+        std::printf("%d\n", answer->value("found").toInt());
     } else if (answer->contains("controller")) {
         std::printf("%d\n", answer->value("controller").toInt());
     }
@@ -118,7 +121,7 @@ int main(int argc, char **argv) {
         }
         return korvex::emu::runEmulator(argv[3]);
     }
-    static const char *const verbs[] = {"state", "log",   "plug", "unplug",
+    static const char *const verbs[] = {"state", "log",   "plug", "unplug", "rescan",
                                         "touch", "press", "move", "release"};
     bool known = false;
     for (const char *name : verbs) {

@@ -44,7 +44,7 @@ std::vector<EmulatedController *> World::servedBy(ControllerKind kind) {
         // driver does not serve.
         const bool bootloaderDevice = kind == ControllerKind::Usb && controller->inBootloader();
         const bool nodeRemoved = kind == ControllerKind::Usb && !usbNodeActive(*controller);
-        if (controller->kind() == kind && controller->plugged() && !bootloaderDevice &&
+        if (controller->kind() == kind && controller->attached() && !bootloaderDevice &&
             !nodeRemoved) {
             served.push_back(controller.get());
         }
@@ -144,8 +144,21 @@ bool World::plug(int position, std::string &error) {
         return false;
     }
     controller->setPlugged(true);
+    // Plugging in writes everything a change of device would.
+    controller->takeDeviceChange();
     arrived(*controller);
     return true;
+}
+
+void World::deviceChanged(EmulatedController &controller) {
+    if (!controller.takeDeviceChange()) {
+        return;
+    }
+    writeDriverList(controller.kind());
+    if (driverIndexOf(controller) > 0) {
+        writeDeviceKey(controller);
+        loadStoredSettings(controller);
+    }
 }
 
 std::optional<int> World::plugNew(const QJsonObject &entry, std::string &error) {

@@ -79,7 +79,11 @@ public:
     // Device nodes (devicenodes.cpp).
     QJsonArray deviceNodes();
     bool removeDeviceNode(const std::string &instanceId, std::string &error);
-    void rescanDeviceNodes();
+    // What a re-scan of the device tree finds: removed nodes of attached controllers
+    // come back, and so do controllers whose boot loader was told to start the
+    // application (as the application, or as the boot loader when the flash holds
+    // none). Returns how many restarted controllers came back.
+    int rescanDeviceNodes();
     // The raw values the controller's sensor gives for a touch at a desktop point.
     std::optional<MappedPoint> rawOfScreenPoint(int position, double x, double y,
                                                 std::string &error);
@@ -104,6 +108,9 @@ private:
     void loadStoredSettings(EmulatedController &controller);
     void writeDriverList(ControllerKind kind);
     void writeDeviceKey(const EmulatedController &controller);
+    // After a controller turned into another device: the driver's list, and the
+    // settings of a controller the driver serves again.
+    void deviceChanged(EmulatedController &controller);
 
     // A controller found by Plug and Play: its nodes, its driver's list and hive
     // entries, and the stored settings its driver loads.

@@ -37,7 +37,7 @@ struct ByteCase {
 class FirmwareBytes : public testing::TestWithParam<ByteCase> {};
 
 TEST_P(FirmwareBytes, AnswersEveryByte) {
-    Firmware firmware(testImage());
+    Firmware firmware(testImage(), true);
     EXPECT_EQ(replies(firmware, GetParam().bytes), GetParam().expected);
 }
 
@@ -70,13 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ByteCase> &testInfo) { return testInfo.param.name; });
 
 TEST(Firmware, CountsCapacitiveCommands) {
-    Firmware firmware(testImage());
+    Firmware firmware(testImage(), true);
     replies(firmware, {0x01, 0xF4, 0x69, 0x0D, 0x01, 0xF4, 0x69, 0x0D});
     EXPECT_EQ(firmware.capacitiveCommands(), 2);
 }
 
 TEST(Firmware, EepromWritesChangeTheImage) {
-    Firmware firmware(testImage());
+    Firmware firmware(testImage(), true);
     replies(firmware, {0x01, 0xFA, 0x7F, 0x09, 0x0D});
     EXPECT_EQ(firmware.image().eeprom[0x7F], 0x09);
     EXPECT_EQ(firmware.refusedWrites(), 0);

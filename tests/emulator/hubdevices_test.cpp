@@ -109,9 +109,9 @@ TEST(HubDevices, BootloaderTakesReportsAndAnswers) {
     uint8_t answer[65] = {};
     ASSERT_EQ(device->readInputReport(answer, sizeof answer), 64);
     EXPECT_EQ(answer[0], 0xA5);
-    EXPECT_EQ(answer[1], 0);
-    EXPECT_EQ(answer[2], 1);
-    EXPECT_EQ(answer[3], 0xF0);
+    EXPECT_EQ(answer[1], 0xF0);
+    EXPECT_EQ(answer[2], 0);
+    EXPECT_EQ(answer[3], 1);
     EXPECT_EQ(device->readInputReport(answer, sizeof answer), 0);
     const auto log = emulator->log();
     ASSERT_EQ(log.size(), 1u);

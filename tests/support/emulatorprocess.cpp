@@ -263,6 +263,11 @@ bool EmulatorProcess::plug(int controller) const {
     return call(QJsonObject{{"verb", "plug"}, {"controller", controller}}).has_value();
 }
 
+int EmulatorProcess::rescan() const {
+    const auto answer = call(QJsonObject{{"verb", "rescan"}});
+    return answer ? answer->value("found").toInt() : -1;
+}
+
 std::optional<int> EmulatorProcess::plugNew(const std::string &controllerJson) const {
     const QJsonDocument entry = QJsonDocument::fromJson(QByteArray::fromStdString(controllerJson));
     const auto answer = call(QJsonObject{{"verb", "plug"}, {"entry", entry.object()}});

@@ -57,6 +57,9 @@ public:
     bool moveScreen(int controller, int x, int y) const;
     bool unplug(int controller) const;
     bool plug(int controller) const;
+    // What a re-scan of the device tree finds: controllers that restarted out of
+    // their boot loader come back. How many did, or -1 when the call failed.
+    int rescan() const;
     // Adds a controller (JSON merged over the default); returns its position.
     std::optional<int> plugNew(const std::string &controllerJson) const;
 

@@ -1,0 +1,26 @@
+#include "support/linkflashtransport.h"
+
+namespace korvex::test {
+
+uint8_t LinkFlashTransport::sendByte(uint8_t byte) {
+    // A silent controller leaves the preset reply.
+    uint8_t reply[115] = {0xCC};
+    size_t capacity = sizeof reply;
+    if (path_ == BytePath::Hid) {
+        link_.hidExchange(&byte, 1, reply, capacity);
+    } else {
+        link_.tunnelExchange(&byte, 1, reply, capacity);
+    }
+    return reply[0];
+}
+
+void LinkFlashTransport::sendReport(const uint8_t *report65, uint8_t *reply65) {
+    size_t capacity = script::kFlashReportSize;
+    link_.bootloaderExchange(report65, reply65, capacity);
+}
+
+void LinkFlashTransport::sleepMs(int milliseconds) {
+    sleeper_.sleepMs(static_cast<unsigned>(milliseconds));
+}
+
+}  // namespace korvex::test
