@@ -13,6 +13,7 @@
 #include "app/optionparser.h"
 #include "app/singleinstance.h"
 #include "calscreen/calibrationwindow.h"
+#include "config/optionstore.h"
 #include "model/qwdriverinterface.h"
 #include "panel/controlpanel.h"
 #include "platform/displays.h"
@@ -89,7 +90,9 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     }
 
     SystemServices system;
-    model::QWDriverInterface model(system.services());
+    // The run's configuration store, read by the device model and the scripting host.
+    config::OptionStore configurationStore;
+    model::QWDriverInterface model(system.services(), configurationStore);
     startScriptingHost(model);
     createCommunicationWaitBox();
     const std::vector<std::string> words =
