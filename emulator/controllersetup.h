@@ -65,6 +65,7 @@ struct ControllerSetup {
     std::string productString = "KORVEX USB Touch Controller";
     uint16_t hidVersion = 0x0100;
     bool bootloader = false;
+    bool plugged = true;  // false: attached before, absent at start
     uint32_t activity = 0;
     FirmwareImage firmware;
     FaultKnobs faults;

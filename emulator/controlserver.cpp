@@ -104,6 +104,19 @@ QJsonObject handle(World &world, const QJsonObject &request) {
         }
         return result(world.plug(controller, error), error);
     }
+    if (verb == "device_nodes") {
+        QJsonObject answer = success();
+        answer["nodes"] = world.deviceNodes();
+        return answer;
+    }
+    if (verb == "remove_device_node") {
+        const std::string instance = request.value("instance").toString().toStdString();
+        return result(world.removeDeviceNode(instance, error), error);
+    }
+    if (verb == "rescan_device_nodes") {
+        world.rescanDeviceNodes();
+        return success();
+    }
     if (verb == "unplug") {
         return result(world.unplug(controller, error), error);
     }

@@ -32,6 +32,7 @@ QJsonValue screenJson(const ScreenMount &mount) {
 EmulatedController::EmulatedController(ControllerSetup setup, int position)
     : setup_(std::move(setup)),
       position_(position),
+      plugged_(setup_.plugged),
       bootloader_(setup_.bootloader),
       firmware_(setup_.firmware) {
     activity = setup_.activity;

@@ -61,6 +61,8 @@ public:
     // Changes whenever the controller's HID device goes away, so that open handles
     // on the old device fail as a vanished device's would.
     uint64_t generation() const { return generation_; }
+    // Its HID device went away without an unplug (its device node was removed).
+    void invalidateHandles() { ++generation_; }
 
     // Command bytes. A failing transfer returns false / nullopt.
     bool sendByte(uint8_t byte);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <chrono>
 
+#include "devicenodes.h"
 #include "hex.h"
 #include "requestcodes.h"
 #include "world.h"
@@ -11,9 +12,7 @@ namespace korvex::emu {
 
 namespace {
 
-constexpr uint16_t kInterfaceProduct = 0x0001;
 constexpr uint16_t kTunnelProduct = 0x8100;
-constexpr uint16_t kBootloaderProduct = 0xB007;
 constexpr const char *kTunnelPath =
     "\\\\?\\hid#vid_2b6f&pid_8100#1&2d595ca7&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
 // The largest feature report the tunnel device declares.
@@ -31,7 +30,7 @@ std::vector<HubDevice> World::hubDevices() {
                                     0x0100, "KORVEX Serial Touch Driver"});
     }
     for (const auto &controller : controllers_) {
-        if (controller->kind() != ControllerKind::Usb || !controller->plugged()) {
+        if (controller->kind() != ControllerKind::Usb || !hidNodeActive(*controller)) {
             continue;
         }
         HubDevice device;

@@ -125,8 +125,12 @@ void World::writeHiveEntries() {
     writeDriverList(ControllerKind::Serial);
     writeDriverList(ControllerKind::Usb);
     for (const auto &controller : controllers_) {
-        if (controller->plugged()) {
+        // Windows keeps the key of a device that was attached before.
+        const bool hasNode = usbNodes_.count({controller->position(), productOf(*controller)}) != 0;
+        if (controller->plugged() || hasNode) {
             writeDeviceKey(*controller);
+        }
+        if (controller->plugged()) {
             loadStoredSettings(*controller);
         }
     }

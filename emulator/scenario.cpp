@@ -289,6 +289,7 @@ std::optional<ControllerSetup> parseControllerEntry(const QJsonObject &json,
     reader.text("product_string", setup.productString);
     reader.number("hid_version", setup.hidVersion, 0, 0xFFFF);
     reader.flag("bootloader", setup.bootloader);
+    reader.flag("plugged", setup.plugged);
     reader.number("activity", setup.activity, 0, 0xFFFFFFFFLL);
     setup.firmware.eeprom.fill(0xFF);
     if (!reader.failed()) {

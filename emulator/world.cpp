@@ -18,6 +18,11 @@ World::World(Scenario scenario, const platform::RegistryHive &hive) : hive_(hive
     for (ControllerSetup &setup : scenario.controllers) {
         touchClock_ = std::max(touchClock_, setup.activity);
         controllers_.push_back(std::make_unique<EmulatedController>(std::move(setup), position++));
+        // A controller that is absent now was attached before: its nodes are kept.
+        const EmulatedController &controller = *controllers_.back();
+        if (controller.kind() == ControllerKind::Usb) {
+            addNodes(controller);
+        }
     }
 }
 
@@ -38,7 +43,9 @@ std::vector<EmulatedController *> World::servedBy(ControllerKind kind) {
         // A controller in its boot loader is another USB device, which the touch
         // driver does not serve.
         const bool bootloaderDevice = kind == ControllerKind::Usb && controller->inBootloader();
-        if (controller->kind() == kind && controller->plugged() && !bootloaderDevice) {
+        const bool nodeRemoved = kind == ControllerKind::Usb && !usbNodeActive(*controller);
+        if (controller->kind() == kind && controller->plugged() && !bootloaderDevice &&
+            !nodeRemoved) {
             served.push_back(controller.get());
         }
     }
@@ -112,6 +119,7 @@ QJsonObject World::state() {
     QJsonObject state;
     state["controllers"] = controllers;
     state["drivers"] = drivers;
+    state["device_nodes"] = deviceNodesLocked();
     return state;
 }
 
@@ -136,9 +144,7 @@ bool World::plug(int position, std::string &error) {
         return false;
     }
     controller->setPlugged(true);
-    writeDriverList(controller->kind());
-    writeDeviceKey(*controller);
-    loadStoredSettings(*controller);
+    arrived(*controller);
     return true;
 }
 
@@ -155,10 +161,7 @@ std::optional<int> World::plugNew(const QJsonObject &entry, std::string &error) 
     const int position = static_cast<int>(controllers_.size());
     touchClock_ = std::max(touchClock_, setup->activity);
     controllers_.push_back(std::make_unique<EmulatedController>(std::move(*setup), position));
-    EmulatedController &controller = *controllers_.back();
-    writeDriverList(controller.kind());
-    writeDeviceKey(controller);
-    loadStoredSettings(controller);
+    arrived(*controllers_.back());
     return position;
 }
 
@@ -173,10 +176,7 @@ bool World::unplug(int position, std::string &error) {
         return false;
     }
     controller->setPlugged(false);
-    controller->calibrationMode = false;
-    controller->touch.down = false;
-    writeDriverList(controller->kind());
-    inputArrived_.notify_all();
+    stopped(*controller);
     return true;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,10 @@ public:
     bool press(int position, int32_t x, int32_t y, std::string &error);
     bool move(int position, int32_t x, int32_t y, std::string &error);
     bool release(int position, std::string &error);
+    // Device nodes (devicenodes.cpp).
+    QJsonArray deviceNodes();
+    bool removeDeviceNode(const std::string &instanceId, std::string &error);
+    void rescanDeviceNodes();
     // The raw values the controller's sensor gives for a touch at a desktop point.
     std::optional<MappedPoint> rawOfScreenPoint(int position, double x, double y,
                                                 std::string &error);
@@ -98,6 +105,21 @@ private:
     void writeDriverList(ControllerKind kind);
     void writeDeviceKey(const EmulatedController &controller);
 
+    // A controller found by Plug and Play: its nodes, its driver's list and hive
+    // entries, and the stored settings its driver loads.
+    void arrived(EmulatedController &controller);
+    // Its driver lets go of it (unplugged, or its USB node removed).
+    void stopped(EmulatedController &controller);
+    static uint16_t productOf(const EmulatedController &controller);
+    // A plugged controller that shows as another product (it entered or left its
+    // boot loader) is a new device to Plug and Play, which gives it nodes.
+    void noteIdentity(const EmulatedController &controller);
+    void addNodes(const EmulatedController &controller);
+    // The driver serves the controller / the hub lists its HID interface.
+    bool usbNodeActive(const EmulatedController &controller);
+    bool hidNodeActive(const EmulatedController &controller);
+    QJsonArray deviceNodesLocked();
+
     DriverAnswer handleRequest(RequestContext &context);
     // Calibration, linearization and touch reports; nullopt for other requests.
     std::optional<DriverAnswer> calibrationRequest(uint32_t code, std::vector<uint8_t> &buffer,
@@ -118,6 +140,11 @@ private:
     DriverState serial_;
     std::vector<std::unique_ptr<EmulatedController>> controllers_;
     RequestLog log_;
+    // Existing device nodes by controller position and the product it showed as.
+    std::set<std::pair<int, uint16_t>> usbNodes_;
+    std::set<std::pair<int, uint16_t>> hidNodes_;
+    // The product each controller last arrived as.
+    std::map<int, uint16_t> arrivedAs_;
     // Touch reports stamp their controller's activity from this clock, so the
     // controller touched last has the largest activity.
     uint32_t touchClock_ = 0;

@@ -40,6 +40,9 @@ std::string commonAppDataDir() {
 std::string tempDir() {
     return fromEnvironment("TMPDIR", "/tmp");
 }
+std::string sysfsRoot() {
+    return fromEnvironment("KORVEX_SYSFS_ROOT", "/sys");
+}
 
 std::string driverSocketPath() {
     return inFolder(runtimeDir(), "USBQmr");
@@ -52,6 +55,9 @@ std::string emulatorControlSocketPath() {
 }
 std::string debugLogPath() {
     return inFolder(tempDir(), "korvex.log");
+}
+std::string deauthorizedDevicesPath() {
+    return inFolder(runtimeDir(), "deauthorized-devices");
 }
 
 }  // namespace korvex::platform

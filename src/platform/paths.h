@@ -12,10 +12,13 @@ std::string programFilesDir();   // KORVEX_PROGRAM_FILES, /opt
 std::string windowsDir();        // KORVEX_WINDOWS_DIR, /usr/share/korvex
 std::string commonAppDataDir();  // KORVEX_COMMON_APPDATA, /var/lib/korvex
 std::string tempDir();           // TMPDIR, /tmp
+std::string sysfsRoot();         // KORVEX_SYSFS_ROOT, /sys
 
 std::string driverSocketPath();           // runtimeDir()/USBQmr
 std::string hidHubSocketPath();           // runtimeDir()/hid
 std::string emulatorControlSocketPath();  // runtimeDir()/emu
 std::string debugLogPath();               // tempDir()/korvex.log
+// The USB devices and interfaces that a removal deauthorised, for the rescan.
+std::string deauthorizedDevicesPath();  // runtimeDir()/deauthorized-devices
 
 }  // namespace korvex::platform
