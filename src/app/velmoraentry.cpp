@@ -14,6 +14,7 @@
 #include "app/singleinstance.h"
 #include "app/systemservices.h"
 #include "calscreen/calibrationwindow.h"
+#include "config/optionstore.h"
 #include "devmgmt/reenumeration.h"
 #include "link/debuglog.h"
 #include "model/qwdriverinterface.h"
@@ -103,7 +104,9 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     }
 
     SystemServices system;
-    model::QWDriverInterface model(system.services());
+    // The run's configuration store, read by the device model and the scripting host.
+    config::OptionStore configurationStore;
+    model::QWDriverInterface model(system.services(), configurationStore);
     script::JXTInterfaceLua scriptHost(model, system.sleeper,
                                        devmgmt::reEnumerateSystemControllers);
     const ScriptHostClosing closing(scriptHost, model);

@@ -1,9 +1,5 @@
 #include "screenmodel.h"
 
-#include <unistd.h>
-
-#include <climits>
-
 #include "config/optionfilewriter.h"
 
 namespace korvex::test {
@@ -13,10 +9,9 @@ ScreenModel::ScreenModel(const std::string &scenarioJson) : emulator_(scenarioJs
         error_ = emulator_.error();
         return;
     }
-    char directory[PATH_MAX];
-    previousDirectory_ = getcwd(directory, sizeof directory) != nullptr ? directory : "/";
     // The emulator's folder is private to this test and removed with it.
-    if (chdir(emulator_.folder().c_str()) != 0) {
+    currentFolder_.emplace(emulator_.folder());
+    if (!currentFolder_->entered()) {
         error_ = "cannot enter " + emulator_.folder();
         return;
     }
@@ -38,10 +33,7 @@ ScreenModel::ScreenModel(const std::string &scenarioJson) : emulator_(scenarioJs
 
 ScreenModel::~ScreenModel() {
     model_.reset();
-    if (!previousDirectory_.empty()) {
-        const int ignored = chdir(previousDirectory_.c_str());
-        static_cast<void>(ignored);
-    }
+    currentFolder_.reset();
 }
 
 }  // namespace korvex::test

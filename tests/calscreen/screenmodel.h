@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/qwdriverinterface.h"
@@ -10,6 +11,7 @@
 #include "platform/registry.h"
 #include "platform/sleeper.h"
 #include "support/emulatorprocess.h"
+#include "support/processstate.h"
 
 namespace korvex::test {
 
@@ -31,7 +33,7 @@ public:
 private:
     EmulatorProcess emulator_;
     std::string error_;
-    std::string previousDirectory_;
+    std::optional<CurrentFolderOverride> currentFolder_;
     std::unique_ptr<platform::RegistryHive> hive_;
     platform::SocketDriverDevice driverDevice_;
     std::unique_ptr<platform::Hid> hid_ = platform::createSystemHid();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/systemservices.h"
+#include "config/optionstore.h"
 #include "devmgmt/reenumeration.h"
 #include "link/debuglog.h"
 #include "model/qwdriverinterface.h"
@@ -54,7 +55,8 @@ int main(int argc, char **argv) {
     QGuiApplication application(argumentCount, argv);
 
     korvex::app::SystemServices system;
-    korvex::model::QWDriverInterface deviceModel(system.services());
+    korvex::config::OptionStore configurationStore;
+    korvex::model::QWDriverInterface deviceModel(system.services(), configurationStore);
     korvex::script::JXTInterfaceLua host(deviceModel, system.sleeper,
                                          korvex::devmgmt::reEnumerateSystemControllers);
     korvex::link::clearDebugLog();
