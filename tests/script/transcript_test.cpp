@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "devmgmt/reenumeration.h"
 #include "emulatedmodel.h"
 #include "script/jxtinterfacelua.h"
 #include "support/filecontents.h"
@@ -109,7 +110,8 @@ TEST_P(Transcript, MatchesItsExpectedFile) {
     dup2(fileno(output), STDOUT_FILENO);
     {
         PrintingSleeper sleeper;
-        script::JXTInterfaceLua host(deviceModel, sleeper, {}, stdout);
+        script::JXTInterfaceLua host(deviceModel, sleeper, devmgmt::reEnumerateSystemControllers,
+                                    stdout);
         const bool succeeded = host.runStartupScript(transcriptFolder() + name + ".lua");
         std::printf("result %s\n", succeeded ? "ok" : "failed");
         if (succeeded) {
