@@ -1,0 +1,2 @@
+korvex_add_fuzzer(eepromkeystore
+  SOURCES ${PROJECT_SOURCE_DIR}/src/script/eepromkeystore.cpp)
