@@ -105,7 +105,7 @@ TEST_F(RegistryConcurrencyTest, ParallelWritersLoseNoUpdateAndReadersSeeWholeFil
     }
     const std::optional<RegistryValue> shared = key.value("Shared");
     ASSERT_TRUE(shared.has_value());
-    const uint32_t last = shared->data[0] | shared->data[1] << 8;
+    const uint32_t last = uint32_t{shared->data[0]} | uint32_t{shared->data[1]} << 8;
     EXPECT_EQ(last % 1000 % kSharedEvery, 0u);
     EXPECT_LT(last / 1000, static_cast<uint32_t>(kWriters));
 }
