@@ -111,7 +111,7 @@ TEST_P(Transcript, MatchesItsExpectedFile) {
     {
         PrintingSleeper sleeper;
         script::JXTInterfaceLua host(deviceModel, sleeper, devmgmt::reEnumerateSystemControllers,
-                                    stdout);
+                                     stdout);
         const bool succeeded = host.runStartupScript(transcriptFolder() + name + ".lua");
         std::printf("result %s\n", succeeded ? "ok" : "failed");
         if (succeeded) {
