@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -57,6 +58,9 @@ mspack_file *openFile(mspack_system *self, const char *name, int mode) {
     const int descriptor = openat(system->targetFolder, name,
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
     if (descriptor < 0) {
+        // Most often a launcher started without the rights the installer needs.
+        std::fprintf(stderr, "setup: cannot create %s in the common application-data folder: %s\n",
+                     name, std::strerror(errno));
         return nullptr;
     }
     platform::UniqueFd reader(
