@@ -27,11 +27,12 @@ std::vector<ProgramRecord> parseRecords(const std::string &text) {
     std::vector<ProgramRecord> parsed;
     for (const std::string &line : linesOf(text)) {
         const std::vector<std::string> fields = split(line, '\t');
-        if (fields.size() < 4) {
+        if (fields.size() < 5) {
             continue;
         }
         parsed.push_back({fields[0], fields[1], fields[2] == "set", std::stoll(fields[3]),
-                          std::vector<std::string>(fields.begin() + 4, fields.end())});
+                          std::stoi(fields[4]),
+                          std::vector<std::string>(fields.begin() + 5, fields.end())});
     }
     return parsed;
 }

@@ -19,6 +19,7 @@ struct ProgramRecord {
     std::string workingFolder;
     bool appsLaunchedSet = false;  // "CoInstallAppsLaunched" was in the hive then
     long long startedMs = 0;
+    int inheritedDescriptors = 0;  // beyond standard input, output and error
     std::vector<std::string> words;
 };
 

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +14,12 @@ namespace korvex::test {
 namespace {
 
 TEST_F(LaunchSequence, FirstInstallationDefersTheWholeSequenceToTheFinishInstallAction) {
+    // A descriptor device installation leaves open for its children must not reach
+    // the programs the co-installer starts.
+    const int leaked = open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaked, 0);
     const ProgramRun host = runHost();
+    close(leaked);
     ASSERT_EQ(host.exitCode, 0) << host.errors;
     EXPECT_EQ(installationCalls(host.output), kFirstInstallation);
     expectWholeSequence(records(6), true);

@@ -78,6 +78,7 @@ void LaunchSequence::expectWholeSequence(const std::vector<ProgramRecord> &recor
     }
     for (const ProgramRecord &record : records) {
         EXPECT_FALSE(record.appsLaunchedSet) << record.name;
+        EXPECT_EQ(record.inheritedDescriptors, 0) << record.name;
     }
     EXPECT_EQ(globalValue("CoInstallAppsLaunched"), 1u);
 }

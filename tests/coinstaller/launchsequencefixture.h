@@ -21,7 +21,8 @@ protected:
     std::string runKeyWithTrayEntry() const;
 
     // Checks the whole sequence: what ran, with which words, from which folder, in
-    // which order, and that the marker came last. Programs started without waiting
+    // which order, that nothing but standard input, output and error was handed on,
+    // and that the marker came last. Programs started without waiting
     // may record late, so for them only the order of their start is checked.
     void expectWholeSequence(const std::vector<ProgramRecord> &records, bool trayApplication) const;
 };

@@ -1,8 +1,10 @@
 // Stands in for korvexService, sentrel and velmora: appends one line to the file
 // KORVEX_TEST_RECORD names, with tab-separated fields: its name, its working folder,
 // whether the hive held "CoInstallAppsLaunched" when it ran, the monotonic clock in
-// milliseconds, then its words.
+// milliseconds, how many descriptors beyond standard input, output and error it was
+// handed, then its words.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,7 +14,28 @@
 #include <sstream>
 #include <string>
 
+namespace {
+
+int inheritedDescriptors() {
+    DIR *folder = opendir("/proc/self/fd");
+    if (folder == nullptr) {
+        return -1;
+    }
+    int count = 0;
+    while (const dirent *entry = readdir(folder)) {
+        const int descriptor = std::atoi(entry->d_name);
+        if (entry->d_name[0] != '.' && descriptor > STDERR_FILENO && descriptor != dirfd(folder)) {
+            ++count;
+        }
+    }
+    closedir(folder);
+    return count;
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
+    const int inherited = inheritedDescriptors();
     const char *record = std::getenv("KORVEX_TEST_RECORD");
     const char *hive = std::getenv("KORVEX_REGISTRY");
     if (record == nullptr || hive == nullptr) {
@@ -33,7 +56,7 @@ int main(int argc, char **argv) {
                                                                                    : "unset");
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    line << '\t' << now.tv_sec * 1000 + now.tv_nsec / 1000000;
+    line << '\t' << now.tv_sec * 1000 + now.tv_nsec / 1000000 << '\t' << inherited;
     for (int index = 1; index < argc; ++index) {
         line << '\t' << argv[index];
     }
