@@ -1,0 +1,88 @@
+# The installation on Linux and its Debian package.
+#
+#   cmake --install build/release                          the suite
+#   cmake --install build/release --component emulator     korvex-emu and its scenarios
+#   (cd build/release && cpack -G DEB)                     packages/korvex_*.deb,
+#       packages/korvex-emulator_*.deb and the shipped folder packages/korvex-setup/
+#
+# Every destination is absolute, so the install prefix plays no part: the programs
+# look for the suite folder as "korvex" in Program Files, which is /opt unless
+# KORVEX_PROGRAM_FILES says otherwise. DESTDIR works as usual.
+
+set(KORVEX_SUITE_DIR /opt/korvex CACHE PATH "The suite folder")
+set(KORVEX_UDEV_RULES_DIR /lib/udev/rules.d CACHE PATH "Where udev reads the suite's rules")
+set(KORVEX_SYSTEMD_UNIT_DIR /lib/systemd/system CACHE PATH "Where systemd reads the suite's unit")
+set(KORVEX_DESKTOP_DIR /usr/share/applications CACHE PATH "Where desktops find the suite's entry")
+set(KORVEX_DATA_DIR /var/lib/korvex)
+set(KORVEX_COINSTALLER_UNIT korvex-coinstaller)
+set(KORVEX_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME suite)
+
+# The suite folder: the programs, the start-up script and the co-installer.
+install(TARGETS velmora dunmark-host gandrel korvex-script RUNTIME DESTINATION ${KORVEX_SUITE_DIR}
+        COMPONENT suite)
+install(TARGETS dunmark LIBRARY DESTINATION ${KORVEX_SUITE_DIR} COMPONENT suite)
+install(FILES ${PROJECT_SOURCE_DIR}/src/script/lua/default.lua DESTINATION ${KORVEX_SUITE_DIR}
+        COMPONENT suite)
+
+# The hive and the setup launcher's target folder.
+install(DIRECTORY DESTINATION ${KORVEX_DATA_DIR} COMPONENT suite)
+
+# udev: controllers' HID interfaces for the logged-in user, and the co-installer
+# when a controller is added, through a systemd unit.
+configure_file(${KORVEX_PACKAGING_DIR}/90-korvex-coinstaller.rules.in
+               ${CMAKE_BINARY_DIR}/packaging/90-korvex-coinstaller.rules @ONLY)
+configure_file(${KORVEX_PACKAGING_DIR}/korvex-coinstaller@.service.in
+               ${CMAKE_BINARY_DIR}/packaging/${KORVEX_COINSTALLER_UNIT}@.service @ONLY)
+configure_file(${KORVEX_PACKAGING_DIR}/korvex-velmora.desktop.in
+               ${CMAKE_BINARY_DIR}/packaging/korvex-velmora.desktop @ONLY)
+install(FILES ${KORVEX_PACKAGING_DIR}/70-korvex-hidraw.rules
+              ${CMAKE_BINARY_DIR}/packaging/90-korvex-coinstaller.rules
+        DESTINATION ${KORVEX_UDEV_RULES_DIR} COMPONENT suite)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${KORVEX_COINSTALLER_UNIT}@.service
+        DESTINATION ${KORVEX_SYSTEMD_UNIT_DIR} COMPONENT suite)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/korvex-velmora.desktop
+        DESTINATION ${KORVEX_DESKTOP_DIR} COMPONENT suite)
+
+# The emulator, for machines without controllers; only when asked for.
+install(TARGETS korvex-emu RUNTIME DESTINATION ${KORVEX_SUITE_DIR} COMPONENT emulator EXCLUDE_FROM_ALL)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/emulator/scenarios/ DESTINATION ${KORVEX_SUITE_DIR}/scenarios
+        COMPONENT emulator EXCLUDE_FROM_ALL FILES_MATCHING PATTERN "*.json")
+
+# Debian packages: korvex (the suite) and korvex-emulator.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME korvex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "KORVEX suite developers <korvex-suite@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "KORVEX touch-controller suite")
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+# Absolute destinations (udev, systemd, desktop, data) land in the package's root.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${KORVEX_SUITE_DIR})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL suite emulator)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_SUITE_PACKAGE_NAME korvex)
+set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS "udev, systemd")
+set(CPACK_DEBIAN_SUITE_PACKAGE_CONTROL_EXTRA
+    ${KORVEX_PACKAGING_DIR}/postinst ${KORVEX_PACKAGING_DIR}/postrm)
+set(CPACK_DEBIAN_SUITE_DESCRIPTION
+    "Calibrates KORVEX touch screens against their displays, ties controllers to\n monitors, sets how touches become pointer input and updates controller firmware.")
+set(CPACK_DEBIAN_EMULATOR_PACKAGE_NAME korvex-emulator)
+set(CPACK_DEBIAN_EMULATOR_DESCRIPTION
+    "Plays the KORVEX touch drivers, Plug and Play and the controllers' firmware\n for machines without the hardware.")
+set(CPACK_COMPONENT_SUITE_DESCRIPTION "${CPACK_DEBIAN_SUITE_DESCRIPTION}")
+set(CPACK_COMPONENT_EMULATOR_DESCRIPTION "${CPACK_DEBIAN_EMULATOR_DESCRIPTION}")
+
+# After the packages, the shipped folder: setup beside korvex.cab.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/packaging/locations.cmake
+     CONTENT "set(KORVEX_SETUP_PROGRAM \"$<TARGET_FILE:setup>\")\n")
+set(CPACK_KORVEX_LOCATIONS ${CMAKE_BINARY_DIR}/packaging/locations.cmake)
+set(CPACK_KORVEX_PACKAGING_DIR ${KORVEX_PACKAGING_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${KORVEX_PACKAGING_DIR}/shippedfolder.cmake)
+
+include(CPack)
