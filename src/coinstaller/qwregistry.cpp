@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "link/littleendian.h"
-
 namespace korvex::coinstaller {
 
 long QWRegistry::OpenKey(const std::string &path) {
@@ -24,7 +22,11 @@ long QWRegistry::QueryDWORDValue(const std::string &name, uint32_t &value) const
     if (type != platform::registry_type::kDWord || size != sizeof data) {
         return platform::registry_error::kFileNotFound;
     }
-    value = link::loadU32(data);
+    // REG_DWORD data is little-endian.
+    value = 0;
+    for (int index = 3; index >= 0; --index) {
+        value = value << 8 | data[index];
+    }
     return result;
 }
 

@@ -37,7 +37,8 @@ TEST_F(LaunchSequence, FirstInstallationDefersTheWholeSequenceToTheFinishInstall
         "QWRegistry::WriteDWORDValue: setting CoInstallAppsLaunched to 1",
         "QWRegistry::WriteDWORDValue: return 0x00", "DIF_FINISHINSTALL_ACTION (0x2A): 0x00000000"};
     ASSERT_GE(lines.size(), markerWrite.size());
-    EXPECT_EQ(std::vector<std::string>(lines.end() - markerWrite.size(), lines.end()), markerWrite);
+    const auto tail = lines.end() - static_cast<std::ptrdiff_t>(markerWrite.size());
+    EXPECT_EQ(std::vector<std::string>(tail, lines.end()), markerWrite);
 }
 
 TEST_F(LaunchSequence, AnOlderPlatformMarksItselfAndRunsTheSequenceAtOnce) {
