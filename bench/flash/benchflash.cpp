@@ -11,14 +11,9 @@
 #include <vector>
 
 #include "benchsupport.h"
+#include "emulatedlink.h"
 #include "flashfilewriter.h"
-#include "link/controllerlink.h"
-#include "platform/driverdevice.h"
-#include "platform/hid.h"
-#include "platform/registry.h"
-#include "platform/sleeper.h"
 #include "script/flashprocedures.h"
-#include "support/emulatorprocess.h"
 #include "support/linkflashtransport.h"
 #include "support/temporaryfolder.h"
 
@@ -82,22 +77,14 @@ void printRow(const char *what, double blocks, double medianMs, double floorMs) 
 }  // namespace
 
 int main() {
-    korvex::bench::useThisBuildsEmulator();
-    korvex::test::EmulatorProcess emulator(
-        R"({"controllers":[{"kind":"usb","firmware":{"version":22}},{"kind":"serial","firmware":{"version":22}}]})");
-    if (!emulator.isRunning()) {
-        std::fprintf(stderr, "emulator did not start: %s\n", emulator.error().c_str());
+    korvex::bench::EmulatedLink emulated(
+        R"({"controllers":[{"kind":"usb","firmware":{"version":22}},)"
+        R"({"kind":"serial","firmware":{"version":22}}]})");
+    if (!emulated.ready()) {
         return 1;
     }
-    korvex::platform::RegistryHive hive(emulator.registryPath());
-    korvex::platform::SocketDriverDevice driverDevice;
-    std::unique_ptr<korvex::platform::Hid> hid = korvex::platform::createSystemHid();
-    korvex::platform::SystemSleeper sleeper;
-    korvex::link::ControllerLink link(hive, driverDevice, *hid, sleeper);
-    if (link.selectUsbController(1, true) != 0 || link.controllerHidPath().empty()) {
-        std::fprintf(stderr, "no USB controller HID interface found\n");
-        return 1;
-    }
+    korvex::link::ControllerLink &link = emulated.link();
+    korvex::platform::Sleeper &sleeper = emulated.sleeper();
     std::ostringstream quiet;
     const korvex::script::FlashConsole console{quiet, quiet, 0};
     korvex::test::TemporaryFolder folder;

@@ -5,6 +5,7 @@
 
 #include "bootloadervalues.h"
 #include "firmware.h"
+#include "firmwarereplies.h"
 
 namespace korvex::emu {
 namespace {
@@ -15,14 +16,6 @@ FirmwareImage version21() {
     FirmwareImage image;
     image.version = 21;
     return image;
-}
-
-std::vector<uint8_t> replies(Firmware &firmware, const std::vector<uint8_t> &bytes) {
-    std::vector<uint8_t> answers;
-    for (const uint8_t byte : bytes) {
-        answers.push_back(firmware.receive(byte));
-    }
-    return answers;
 }
 
 std::vector<uint8_t> handshake() {

@@ -46,6 +46,14 @@ protected:
 
     size_t devices(uint16_t product) { return hid_->enumerate(0x2B6F, product).size(); }
 
+    // EnterFlash(1) as the script sends it to a controller that runs its firmware:
+    // the report's bytes over the HID interface.
+    void enterReportBootloader(uint8_t (&reply)[65]) {
+        const uint8_t enterFlash[65] = {0x00, 0x55, 0x02, 0xEF, 0x01};
+        size_t capacity = sizeof reply;
+        link_.hidExchange(enterFlash, sizeof enterFlash, reply, capacity);
+    }
+
     uint8_t sendByte(uint8_t byte, Path path = Path::Hid) {
         return LinkFlashTransport(link_, sleeper_, path).sendByte(byte);
     }
@@ -81,10 +89,8 @@ std::string smallByteFile(uint8_t fromVersion, uint8_t toVersion, TemporaryFolde
 TEST_F(FlashThroughLink, ReportProcedureReplacesTheFirmwareAfterARescan) {
     ASSERT_TRUE(emulator_.isRunning()) << emulator_.error();
     ASSERT_EQ(link_.selectUsbController(1, true), 0);
-    uint8_t enterFlash[65] = {0x00, 0x55, 0x02, 0xEF, 0x01};
     uint8_t reply[65] = {};
-    size_t capacity = sizeof reply;
-    link_.hidExchange(enterFlash, sizeof enterFlash, reply, capacity);
+    enterReportBootloader(reply);
     EXPECT_EQ(reply[3], 0x00);
     EXPECT_EQ(devices(0x0001), 0u);
     EXPECT_EQ(devices(0xB007), 1u);
@@ -121,10 +127,8 @@ TEST_F(FlashThroughLink, ReportProcedureReplacesTheFirmwareAfterARescan) {
 TEST_F(FlashThroughLink, BlocksOutsideTheFlashAreRefused) {
     ASSERT_TRUE(emulator_.isRunning()) << emulator_.error();
     ASSERT_EQ(link_.selectUsbController(1, true), 0);
-    uint8_t enterFlash[65] = {0x00, 0x55, 0x02, 0xEF, 0x01};
     uint8_t reply[65] = {};
-    size_t capacity = sizeof reply;
-    link_.hidExchange(enterFlash, sizeof enterFlash, reply, capacity);
+    enterReportBootloader(reply);
     LinkFlashTransport transport(link_, sleeper_, Path::Hid);
     const uint8_t outside[65] = {0x00, 0x55, 0x05, 0xF0, 0xFF, 0x7F, 1, 2};
     transport.sendReport(outside, reply);
