@@ -65,7 +65,7 @@ TEST(EnterFlash, ReportArrivingByteByByte) {
         bool requested;
     } cases[] = {
         {"UsbEnters", true, {0x00, 0x55, 0x02, 0xEF, 0x01}, {0xFE, 0, 0, 0, 0}, true},
-        {"SerialHasNoReportBootloader", false, {0x55, 0x02, 0xEF, 0x01}, {0, 0, 0, 0xFE}, false},
+        {"SerialHasNoReportBootloader", false, {0x55, 0x02, 0xEF, 0x01}, {0, 0, 0xFE, 0xFE}, false},
         {"StartApplicationWhileRunning", true, {0x55, 0x02, 0xEF, 0x00}, {0, 0, 0, 0}, false},
         {"UnknownMode", true, {0x55, 0x02, 0xEF, 0x07}, {0, 0, 0, 0xFE}, false},
         {"BlocksAreTheBootLoaders",
