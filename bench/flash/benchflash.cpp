@@ -63,6 +63,18 @@ std::string byteUpdateFile(const std::string &folder, uint8_t version) {
     return path;
 }
 
+// What one pause really takes here: a sleep overshoots by the timer slack and the
+// scheduler's wake-up latency, which a loaded machine makes larger.
+double measuredPauseMs(korvex::platform::Sleeper &sleeper, unsigned milliseconds, int pauses) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int pause = 0; pause < pauses; ++pause) {
+        sleeper.sleepMs(milliseconds);
+    }
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
+    return elapsed.count() / pauses;
+}
+
 void printRow(const char *what, double blocks, double medianMs, double floorMs) {
     const double floorText = floorMs > 0 ? (medianMs / floorMs - 1.0) * 100.0 : 0.0;
     std::printf("%-34s %8.0f %10.1f %12.1f %9.3f  ", what, blocks, medianMs,
@@ -118,5 +130,13 @@ int main() {
     printRow("bytes over the tunnel, 4 KiB", 2 * frames, tunnelMs, frames * kTunnelFrameFloorMs);
     std::printf("a 32 KiB image by bytes over HID at this pace: %.1f s (floor %.1f s)\n",
                 hidMs / frames * 512 / 1000.0, 512 * kHidFrameFloorMs / 1000.0);
+    const double shortPause = measuredPauseMs(sleeper, 1, 200);
+    const double framePause = measuredPauseMs(sleeper, 10, 20);
+    const double measuredFloor = (68 * 2 * shortPause + framePause) / 2;
+    std::printf(
+        "pauses measured here: 1 ms takes %.3f ms, 10 ms takes %.3f ms; the HID floor "
+        "from them: %.3f ms per block (%+.1f%%)\n",
+        shortPause, framePause, measuredFloor,
+        (hidMs / (2 * frames) / measuredFloor - 1.0) * 100.0);
     return 0;
 }
