@@ -1,5 +1,6 @@
 // Reports that reach the running firmware byte by byte (a script's report sent to
-// a controller that is not in its boot loader): only EnterFlash means anything.
+// a controller that is not in its boot loader): only EnterFlash means anything,
+// and only to a USB controller, which has the report boot loader.
 #include <utility>
 
 #include "bootloadervalues.h"
@@ -20,23 +21,21 @@ uint8_t Firmware::reportByte(uint8_t byte) {
     }
     report_.push_back(byte);
     if (report_.size() < reportLength_) {
-        // The answer to the command byte says whether the firmware knows it.
-        const bool unknown = report_.size() == 1 && report_[0] != values::kEnterFlash;
-        return unknown ? kRefused : kAcknowledge;
+        // The answer to the command byte says whether the firmware knows it; without
+        // a report boot loader EnterFlash means nothing.
+        const bool known = report_[0] == values::kEnterFlash && hasReportBootloader_;
+        return report_.size() == 1 && !known ? kRefused : kAcknowledge;
     }
     inReport_ = false;
     return executeReport();
 }
 
 uint8_t Firmware::executeReport() {
-    if (report_[0] != values::kEnterFlash || report_.size() != 2) {
+    if (report_[0] != values::kEnterFlash || report_.size() != 2 || !hasReportBootloader_) {
         return kRefused;
     }
     switch (report_[1]) {
         case values::kModeReportBootloader:
-            if (!hasReportBootloader_) {
-                return kRefused;
-            }
             reportBootloaderRequested_ = true;
             return kAcknowledge;
         case values::kModeStartApplication:

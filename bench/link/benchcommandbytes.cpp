@@ -6,14 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "benchsupport.h"
+#include "emulatedlink.h"
 #include "link/controllerlink.h"
 #include "link/linkresult.h"
-#include "platform/driverdevice.h"
-#include "platform/hid.h"
-#include "platform/registry.h"
 #include "platform/sleeper.h"
-#include "support/emulatorprocess.h"
 
 namespace {
 
@@ -55,22 +51,12 @@ double measuredPauseFloorMs(korvex::platform::Sleeper &sleeper) {
 }  // namespace
 
 int main() {
-    korvex::bench::useThisBuildsEmulator();
-    korvex::test::EmulatorProcess emulator;
-    if (!emulator.isRunning()) {
-        std::fprintf(stderr, "emulator did not start: %s\n", emulator.error().c_str());
+    korvex::bench::EmulatedLink emulated;
+    if (!emulated.ready()) {
         return 1;
     }
-    korvex::platform::RegistryHive hive(emulator.registryPath());
-    korvex::platform::SocketDriverDevice driverDevice;
-    std::unique_ptr<korvex::platform::Hid> hid = korvex::platform::createSystemHid();
-    korvex::platform::SystemSleeper sleeper;
-    korvex::link::ControllerLink link(hive, driverDevice, *hid, sleeper);
-    if (link.selectUsbController(1, true) != korvex::link::kLinkDone ||
-        link.controllerHidPath().empty()) {
-        std::fprintf(stderr, "no USB controller HID interface found\n");
-        return 1;
-    }
+    korvex::link::ControllerLink &link = emulated.link();
+    korvex::platform::Sleeper &sleeper = emulated.sleeper();
     std::printf("command bytes over the emulator's HID interface, %zu bytes per round\n",
                 kBytesPerRound);
     std::printf("%-22s %10s %10s %10s\n", "bytes per exchange", "best ms", "median ms",

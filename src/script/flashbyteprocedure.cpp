@@ -125,24 +125,11 @@ std::optional<int32_t> flashFileByBytes(const std::string &fileName, FlashTransp
     if (console.debugLevel > 0) {
         writeFormatted(console.out, "Flashing \"%s\"\n", fileName.c_str());
     }
-    const FlashFileText loaded = loadFlashFileText(fileName, kMaxByteFlashFileName);
-    if (loaded.status == FlashFileText::Status::CannotOpen) {
-        writeFormatted(console.err, "Unable to open file %s\n", fileName.c_str());
-        return std::nullopt;
-    }
-    if (loaded.status == FlashFileText::Status::OutOfMemory) {
-        console.err << "Memory error!\n";
-        return std::nullopt;
-    }
-    if (console.debugLevel > 1) {
-        writeFormatted(console.out, "%zu bytes read.\n", loaded.text.size());
-        writeFormatted(console.out, "File opened!\n");
-    }
-    std::string error;
-    const auto file = readFlashFile(loaded.text, FlashLayout::Frames, error);
+    const FlashFileSource source{
+        kMaxByteFlashFileName, FlashLayout::Frames, "File opened!",
+        [&console](const std::string &message) { console.err << message << '\n'; }};
+    const auto file = loadFlashFile(fileName, source, console);
     if (!file) {
-        writeFormatted(console.err, "%s is not a flash file: %s\n", fileName.c_str(),
-                       error.c_str());
         return std::nullopt;
     }
     const uint8_t fileVersion = static_cast<uint8_t>(file->version);

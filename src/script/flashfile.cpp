@@ -1,5 +1,6 @@
 #include "script/flashfile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <ostream>
+
+#include "script/flashoutput.h"
 
 namespace korvex::script {
 
@@ -34,6 +37,29 @@ FlashFileText loadFlashFileText(const std::string &fileName, size_t maxNameLengt
     }
     result.status = FlashFileText::Status::Read;
     return result;
+}
+
+std::optional<FlashFile> loadFlashFile(const std::string &fileName, const FlashFileSource &source,
+                                       const FlashConsole &console) {
+    const FlashFileText loaded = loadFlashFileText(fileName, source.maxNameLength);
+    if (loaded.status == FlashFileText::Status::CannotOpen) {
+        source.complain("Unable to open file " + fileName);
+        return std::nullopt;
+    }
+    if (loaded.status == FlashFileText::Status::OutOfMemory) {
+        console.err << "Memory error!\n";
+        return std::nullopt;
+    }
+    if (console.debugLevel > 1) {
+        writeFormatted(console.out, "%zu bytes read.\n", loaded.text.size());
+        writeFormatted(console.out, "%s\n", source.openedLine);
+    }
+    std::string error;
+    auto file = readFlashFile(loaded.text, source.layout, error);
+    if (!file) {
+        source.complain(fileName + " is not a flash file: " + error);
+    }
+    return file;
 }
 
 }  // namespace korvex::script

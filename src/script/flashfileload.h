@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "script/flashfile.h"
+#include "script/flashtransport.h"
 
 namespace korvex::script {
 
@@ -15,5 +20,20 @@ struct FlashFileText {
 // name the file and counts as one that cannot be opened, rather than being cut to
 // the name of some other file.
 FlashFileText loadFlashFileText(const std::string &fileName, size_t maxNameLength);
+
+// What sets the two procedures' reading apart.
+struct FlashFileSource {
+    size_t maxNameLength;
+    FlashLayout layout;
+    const char *openedLine;  // the detail line after "%d bytes read."
+    // Where a procedure reports a file it cannot open or that is no flash file.
+    std::function<void(const std::string &message)> complain;
+};
+
+// Reads and checks a flash file as the procedures do, with their detail lines at
+// debugLevel 2 and above; nothing when it cannot be had ("Memory error!" on the
+// error stream when memory ran out, the source's complaint otherwise).
+std::optional<FlashFile> loadFlashFile(const std::string &fileName, const FlashFileSource &source,
+                                       const FlashConsole &console);
 
 }  // namespace korvex::script

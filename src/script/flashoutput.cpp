@@ -1,5 +1,6 @@
 #include "script/flashoutput.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <ostream>

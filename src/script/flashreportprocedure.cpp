@@ -21,24 +21,12 @@ constexpr size_t kDataOffset = 6;
 
 int32_t flashFileByReports(const std::string &fileName, FlashTransport &transport,
                            const FlashConsole &console) {
-    const FlashFileText loaded = loadFlashFileText(fileName, kMaxReportFlashFileName);
-    if (loaded.status == FlashFileText::Status::CannotOpen) {
-        qCritical("JXTInterfaceLua::FlashFile: Unable to open file %s", fileName.c_str());
-        return 1;
-    }
-    if (loaded.status == FlashFileText::Status::OutOfMemory) {
-        console.err << "Memory error!\n";
-        return 1;
-    }
-    if (console.debugLevel > 1) {
-        writeFormatted(console.out, "%zu bytes read.\n", loaded.text.size());
-        writeFormatted(console.out, "File opened.\n");
-    }
-    std::string error;
-    const auto file = readFlashFile(loaded.text, FlashLayout::Reports, error);
+    const FlashFileSource source{kMaxReportFlashFileName, FlashLayout::Reports, "File opened.",
+                                 [](const std::string &message) {
+                                     qCritical("JXTInterfaceLua::FlashFile: %s", message.c_str());
+                                 }};
+    const auto file = loadFlashFile(fileName, source, console);
     if (!file) {
-        qCritical("JXTInterfaceLua::FlashFile: %s is not a flash file: %s", fileName.c_str(),
-                  error.c_str());
         return 1;
     }
     const int blockCount = static_cast<int>(file->blocks.size());

@@ -5,6 +5,7 @@
 
 #include "bootloadervalues.h"
 #include "firmware.h"
+#include "firmwarereplies.h"
 
 namespace korvex::emu {
 namespace {
@@ -15,14 +16,6 @@ FirmwareImage version21() {
     FirmwareImage image;
     image.version = 21;
     return image;
-}
-
-std::vector<uint8_t> replies(Firmware &firmware, const std::vector<uint8_t> &bytes) {
-    std::vector<uint8_t> answers;
-    for (const uint8_t byte : bytes) {
-        answers.push_back(firmware.receive(byte));
-    }
-    return answers;
 }
 
 std::vector<uint8_t> handshake() {
@@ -72,7 +65,7 @@ TEST(EnterFlash, ReportArrivingByteByByte) {
         bool requested;
     } cases[] = {
         {"UsbEnters", true, {0x00, 0x55, 0x02, 0xEF, 0x01}, {0xFE, 0, 0, 0, 0}, true},
-        {"SerialHasNoReportBootloader", false, {0x55, 0x02, 0xEF, 0x01}, {0, 0, 0, 0xFE}, false},
+        {"SerialHasNoReportBootloader", false, {0x55, 0x02, 0xEF, 0x01}, {0, 0, 0xFE, 0xFE}, false},
         {"StartApplicationWhileRunning", true, {0x55, 0x02, 0xEF, 0x00}, {0, 0, 0, 0}, false},
         {"UnknownMode", true, {0x55, 0x02, 0xEF, 0x07}, {0, 0, 0, 0xFE}, false},
         {"BlocksAreTheBootLoaders",

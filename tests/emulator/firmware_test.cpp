@@ -1,4 +1,5 @@
 #include "firmware.h"
+#include "firmwarereplies.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@ FirmwareImage testImage() {
     image.userAreaFirst = 0x10;
     image.userAreaLast = 0x7F;
     return image;
-}
-
-std::vector<uint8_t> replies(Firmware &firmware, const std::vector<uint8_t> &bytes) {
-    std::vector<uint8_t> answers;
-    for (const uint8_t byte : bytes) {
-        answers.push_back(firmware.receive(byte));
-    }
-    return answers;
 }
 
 struct ByteCase {

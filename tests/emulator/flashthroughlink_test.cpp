@@ -46,6 +46,14 @@ protected:
 
     size_t devices(uint16_t product) { return hid_->enumerate(0x2B6F, product).size(); }
 
+    // EnterFlash(1) as the script sends it to a controller that runs its firmware:
+    // the report's bytes over the HID interface.
+    void enterReportBootloader(uint8_t (&reply)[65]) {
+        const uint8_t enterFlash[65] = {0x00, 0x55, 0x02, 0xEF, 0x01};
+        size_t capacity = sizeof reply;
+        link_.hidExchange(enterFlash, sizeof enterFlash, reply, capacity);
+    }
+
     uint8_t sendByte(uint8_t byte, Path path = Path::Hid) {
         return LinkFlashTransport(link_, sleeper_, path).sendByte(byte);
     }
@@ -81,10 +89,8 @@ std::string smallByteFile(uint8_t fromVersion, uint8_t toVersion, TemporaryFolde
 TEST_F(FlashThroughLink, ReportProcedureReplacesTheFirmwareAfterARescan) {
     ASSERT_TRUE(emulator_.isRunning()) << emulator_.error();
     ASSERT_EQ(link_.selectUsbController(1, true), 0);
-    uint8_t enterFlash[65] = {0x00, 0x55, 0x02, 0xEF, 0x01};
     uint8_t reply[65] = {};
-    size_t capacity = sizeof reply;
-    link_.hidExchange(enterFlash, sizeof enterFlash, reply, capacity);
+    enterReportBootloader(reply);
     EXPECT_EQ(reply[3], 0x00);
     EXPECT_EQ(devices(0x0001), 0u);
     EXPECT_EQ(devices(0xB007), 1u);
@@ -121,10 +127,8 @@ TEST_F(FlashThroughLink, ReportProcedureReplacesTheFirmwareAfterARescan) {
 TEST_F(FlashThroughLink, BlocksOutsideTheFlashAreRefused) {
     ASSERT_TRUE(emulator_.isRunning()) << emulator_.error();
     ASSERT_EQ(link_.selectUsbController(1, true), 0);
-    uint8_t enterFlash[65] = {0x00, 0x55, 0x02, 0xEF, 0x01};
     uint8_t reply[65] = {};
-    size_t capacity = sizeof reply;
-    link_.hidExchange(enterFlash, sizeof enterFlash, reply, capacity);
+    enterReportBootloader(reply);
     LinkFlashTransport transport(link_, sleeper_, Path::Hid);
     const uint8_t outside[65] = {0x00, 0x55, 0x05, 0xF0, 0xFF, 0x7F, 1, 2};
     transport.sendReport(outside, reply);
@@ -138,12 +142,23 @@ TEST_F(FlashThroughLink, BlocksOutsideTheFlashAreRefused) {
     EXPECT_FALSE(emulator_.controllerState(0).value("bootloader").toBool());
 }
 
-class ByteProcedureThroughLink : public FlashThroughLink,
-                                 public ::testing::WithParamInterface<Path> {
+class ByteProtocolThroughLink : public FlashThroughLink,
+                                public ::testing::WithParamInterface<Path> {
 protected:
-    ByteProcedureThroughLink()
-        : FlashThroughLink(GetParam() == Path::Hid ? R"({"controllers":[{"kind":"usb"}]})"
-                                                   : R"({"controllers":[{"kind":"serial"}]})") {}
+    ByteProtocolThroughLink()
+        : FlashThroughLink(std::string(R"({"controllers":[{"kind":")") +
+                           (GetParam() == Path::Hid ? "usb" : "serial") +
+                           R"(","firmware":{"ram":{"0x20":"0x5A"},"eeprom":{"0x30":"0x11"},)"
+                           R"("user_area":[32,64]}}]})") {}
+
+    // A command's bytes one by one, as scripts send them; the reply to the last.
+    uint8_t command(const std::vector<uint8_t> &bytes) {
+        uint8_t reply = 0;
+        for (const uint8_t byte : bytes) {
+            reply = sendByte(byte, GetParam());
+        }
+        return reply;
+    }
 
     void selectController() {
         if (GetParam() == Path::Hid) {
@@ -152,7 +167,7 @@ protected:
     }
 };
 
-TEST_P(ByteProcedureThroughLink, UpdatesTheRunningFirmware) {
+TEST_P(ByteProtocolThroughLink, UpdatesTheRunningFirmware) {
     ASSERT_TRUE(emulator_.isRunning()) << emulator_.error();
     selectController();
     TemporaryFolder folder;
@@ -172,7 +187,7 @@ TEST_P(ByteProcedureThroughLink, UpdatesTheRunningFirmware) {
               255);
 }
 
-TEST_P(ByteProcedureThroughLink, ChecksEveryControlValueAndCheckByte) {
+TEST_P(ByteProtocolThroughLink, ChecksEveryControlValueAndCheckByte) {
     ASSERT_TRUE(emulator_.isRunning()) << emulator_.error();
     selectController();
     const auto send = [this](uint8_t byte) { return sendByte(byte, GetParam()); };
@@ -208,7 +223,25 @@ TEST_P(ByteProcedureThroughLink, ChecksEveryControlValueAndCheckByte) {
     EXPECT_EQ(send(0x01), 0xFE);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothKinds, ByteProcedureThroughLink,
+TEST_P(ByteProtocolThroughLink, RamAndUserEepromAsScriptsReachThem) {
+    ASSERT_TRUE(emulator_.isRunning()) << emulator_.error();
+    selectController();
+    EXPECT_EQ(command({0x01, 0xF5, 0x20, 0x0D}), 0x5A);
+    EXPECT_EQ(command({0x01, 0xFB, 0x07, 0x0D}), 0x07);
+    EXPECT_EQ(command({0x01, 0xFC, 0x21, 0x0D}), 0x07);
+    EXPECT_EQ(command({0x01, 0xF4, 0x81, 0x0D}), 32);
+    EXPECT_EQ(command({0x01, 0xF4, 0x82, 0x0D}), 64);
+    EXPECT_EQ(command({0x01, 0xF9, 0x30, 0x0D}), 0x11);
+    EXPECT_EQ(command({0x01, 0xFA, 0x31, 0x22, 0x0D}), 0x22);
+    EXPECT_EQ(command({0x01, 0xFA, 0x10, 0x33, 0x0D}), 0xFE);
+    const QJsonObject firmware = firmwareState();
+    EXPECT_EQ(firmware["ram"].toString().mid(2 * 0x20, 4), "5a07");
+    EXPECT_EQ(firmware["eeprom"].toString().mid(2 * 0x30, 4), "1122");
+    EXPECT_EQ(firmware["eeprom"].toString().mid(2 * 0x10, 2), "ff");
+    EXPECT_EQ(firmware["refused_writes"].toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, ByteProtocolThroughLink,
                          ::testing::Values(Path::Hid, Path::Tunnel),
                          [](const ::testing::TestParamInfo<Path> &param) {
                              return param.param == Path::Hid ? "Usb" : "Serial";

@@ -242,8 +242,12 @@ TEST_F(FlashProcedureTest, RefusedPairStartEndsTheTransferWithTheExit) {
                                   console(0)));
     EXPECT_EQ(transport_.frames.size(), 1u);
     EXPECT_NE(out_.str().find("Error 1: 0x00\n"), std::string::npos);
-    // The refused start left the boot loader collecting: it sees the exit anyway.
+    // The fake still waits for the frame of the refused start, so the exit's pair
+    // start is not answered ready either; the exit is sent all the same.
     EXPECT_NE(out_.str().find("Error in exit block.\n"), std::string::npos);
+    const std::vector<uint8_t> tail(transport_.bytesSent.end() - 4, transport_.bytesSent.end());
+    EXPECT_EQ(tail, (std::vector<uint8_t>{control::kPairStart, control::kExitCommands[0],
+                                          control::kExitCommands[1], control::kExitCommands[2]}));
 }
 
 TEST_F(FlashProcedureTest, AtDebugLevelZeroOnlyThePairCountersShow) {
