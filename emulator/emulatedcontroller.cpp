@@ -24,7 +24,9 @@ QJsonValue screenJson(const ScreenMount &mount) {
                        {"raw_top", mount.rawTop},
                        {"raw_bottom", mount.rawBottom},
                        {"rotation", mount.rotationDegrees},
-                       {"nonlinearity", mount.nonlinearity}};
+                       {"nonlinearity", mount.nonlinearity},
+                       {"noise", mount.noise},
+                       {"noise_seed", static_cast<qint64>(mount.noiseSeed)}};
 }
 
 }  // namespace
@@ -33,7 +35,8 @@ EmulatedController::EmulatedController(ControllerSetup setup, int position)
     : setup_(std::move(setup)),
       position_(position),
       bootloader_(setup_.bootloader),
-      firmware_(setup_.firmware) {
+      firmware_(setup_.firmware),
+      touchNoise_(setup_.screen.noise, setup_.screen.noiseSeed) {
     activity = setup_.activity;
     current.displayName = setup_.displayText;
     stored = current;
