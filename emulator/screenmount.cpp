@@ -26,12 +26,10 @@ std::optional<MappedPoint> rawOfScreenPoint(const ScreenMount &mount, double x, 
     const double u = turnedX / width;
     const double v = turnedY / height;
     const double distortion = 1.0 + mount.nonlinearity * (u * u + v * v);
-    const double rawX =
-        (mount.rawLeft + mount.rawRight) / 2 + (mount.rawRight - mount.rawLeft) * u * distortion +
-        noise.x;
-    const double rawY =
-        (mount.rawTop + mount.rawBottom) / 2 + (mount.rawBottom - mount.rawTop) * v * distortion +
-        noise.y;
+    const double rawX = (mount.rawLeft + mount.rawRight) / 2 +
+                        (mount.rawRight - mount.rawLeft) * u * distortion + noise.x;
+    const double rawY = (mount.rawTop + mount.rawBottom) / 2 +
+                        (mount.rawBottom - mount.rawTop) * v * distortion + noise.y;
     return MappedPoint{roundToRange(rawX), roundToRange(rawY)};
 }
 

@@ -42,8 +42,7 @@ void drawPanel(QPainter &painter, const QRect &area, const MethodErrors &errors,
         for (int column = 0; column < kGridColumns; ++column) {
             const QRect cell(display.left() + column * display.width() / kGridColumns,
                              display.top() + row * display.height() / kGridRows,
-                             display.width() / kGridColumns + 1,
-                             display.height() / kGridRows + 1);
+                             display.width() / kGridColumns + 1, display.height() / kGridRows + 1);
             const double error = means[static_cast<size_t>(row * kGridColumns + column)];
             painter.fillRect(cell, errorColour(error, scale));
             painter.setPen(Qt::black);
@@ -67,7 +66,8 @@ void drawLegend(QPainter &painter, const QRect &area, double scale) {
     painter.drawText(QRect(bar.left(), bar.bottom() + 4, bar.width(), 18),
                      Qt::AlignLeft | Qt::AlignTop, "0 px");
     painter.drawText(QRect(bar.left(), bar.bottom() + 4, bar.width(), 18),
-                     Qt::AlignHCenter | Qt::AlignTop, "mean error over the trials at each test touch");
+                     Qt::AlignHCenter | Qt::AlignTop,
+                     "mean error over the trials at each test touch");
     painter.drawText(QRect(bar.left(), bar.bottom() + 4, bar.width(), 18),
                      Qt::AlignRight | Qt::AlignTop, pixels(scale) + " px");
 }
@@ -149,11 +149,12 @@ bool drawRmsBars(const QString &path, const std::vector<SensorResult> &results) 
     const int groupWidth = 72;
     const int barWidth = 26;
     QImage image(plotLeft + static_cast<int>(methods.size()) * groupWidth + kMargin,
-                 plotTop + plotHeight + 100, QImage::Format_RGB32);
+                 plotTop + plotHeight + 80, QImage::Format_RGB32);
     image.fill(Qt::white);
     double top = 0.0;
     for (const std::string &method : methods) {
-        top = std::max({top, pooled(results, method, true).rms, pooled(results, method, false).rms});
+        top =
+            std::max({top, pooled(results, method, true).rms, pooled(results, method, false).rms});
     }
     top = std::ceil(top / 5.0) * 5.0;
     QPainter painter(&image);
@@ -169,9 +170,7 @@ bool drawRmsBars(const QString &path, const std::vector<SensorResult> &results) 
     painter.drawText(QPoint(kMargin + 16, 45), "linear sensors");
     painter.fillRect(QRect(kMargin + 130, 34, 12, 12), curvedColour);
     painter.drawText(QPoint(kMargin + 146, 45), "non-linear sensors (pin-cushion, barrel)");
-    const auto heightOf = [&](double value) {
-        return static_cast<int>(value / top * plotHeight);
-    };
+    const auto heightOf = [&](double value) { return static_cast<int>(value / top * plotHeight); };
     painter.setPen(QColor(200, 200, 200));
     for (double tick = 0.0; tick <= top; tick += top / 5.0) {
         const int y = plotTop + plotHeight - heightOf(tick);
@@ -188,8 +187,9 @@ bool drawRmsBars(const QString &path, const std::vector<SensorResult> &results) 
                                  pooled(results, methods[index], false).rms};
         const QColor colours[] = {linearColour, curvedColour};
         for (int bar = 0; bar < 2; ++bar) {
-            const QRect rectangle(left + bar * barWidth, plotTop + plotHeight - heightOf(values[bar]),
-                                  barWidth - 2, heightOf(values[bar]));
+            const QRect rectangle(left + bar * barWidth,
+                                  plotTop + plotHeight - heightOf(values[bar]), barWidth - 2,
+                                  heightOf(values[bar]));
             painter.fillRect(rectangle, colours[bar]);
             painter.drawText(QRect(rectangle.left() - 6, rectangle.top() - 16, barWidth + 10, 14),
                              Qt::AlignHCenter | Qt::AlignBottom, pixels(values[bar]));

@@ -5,6 +5,7 @@
 // also draws the error map of the worst sensor and a bar chart of RMS error by method.
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,7 @@ using namespace korvex::bench;
 
 namespace {
 
-constexpr int kDefaultTrials = 3;
+constexpr int kDefaultTrials = 8;
 const char *const kBaselines[] = {"minmax4", "affine5", "affine3"};
 
 bool displayNumbered(const korvex::platform::DisplayInfo &display, int number) {
@@ -30,19 +31,36 @@ bool displayNumbered(const korvex::platform::DisplayInfo &display, int number) {
 }
 
 void printSetup(const std::vector<Sensor> &sensors, int trials) {
-    std::printf("# %zu sensors; %d x %d test touches; %d trials, each touching the grid once "
-                "and every calibration's targets once\n",
-                sensors.size(), kGridColumns, kGridRows, trials);
+    std::printf("# figures in pixels; seeds fixed, so every run prints the same lines\n");
+    std::printf(
+        "# %zu sensors; %d x %d test touches; %d trials, each touching the grid once "
+        "and every calibration's targets once\n",
+        sensors.size(), kGridColumns, kGridRows, trials);
     for (const Sensor &sensor : sensors) {
-        std::printf("# sensor %s: display %d, raw %.0f..%.0f x %.0f..%.0f, rotation %.1f, "
-                    "non-linearity %.2f, noise %.1f raw units, seed %llu\n",
-                    sensor.name.c_str(), sensor.displayNumber, sensor.rawLeft, sensor.rawRight,
-                    sensor.rawTop, sensor.rawBottom, sensor.rotationDegrees, sensor.nonlinearity,
-                    sensor.noise, static_cast<unsigned long long>(sensor.noiseSeed));
+        std::printf(
+            "# sensor %s: display %d, raw %.0f..%.0f x %.0f..%.0f, rotation %.1f, "
+            "non-linearity %.2f, noise %.1f raw units, seed %llu\n",
+            sensor.name.c_str(), sensor.displayNumber, sensor.rawLeft, sensor.rawRight,
+            sensor.rawTop, sensor.rawBottom, sensor.rotationDegrees, sensor.nonlinearity,
+            sensor.noise, static_cast<unsigned long long>(sensor.noiseSeed));
     }
 }
 
+// What the test touches' own noise alone costs, whatever the calibration: the raw
+// values' spread (with their rounding to whole units) in pixels of the display.
+double noiseFloor(const SensorResult &result) {
+    const Sensor &sensor = result.sensor;
+    const double spread = std::sqrt(sensor.noise * sensor.noise + 1.0 / 12.0);
+    const double xPixels =
+        (result.display.right - result.display.left) / std::fabs(sensor.rawRight - sensor.rawLeft);
+    const double yPixels =
+        (result.display.bottom - result.display.top) / std::fabs(sensor.rawBottom - sensor.rawTop);
+    return spread * std::hypot(xPixels, yPixels);
+}
+
 void printFigures(const SensorResult &result) {
+    std::printf("# sensor %s: the test touches' own noise alone gives about %.2f px RMS\n",
+                result.sensor.name.c_str(), noiseFloor(result));
     for (const MethodErrors &errors : result.methods) {
         const ErrorFigures figures = figuresOf(errors.errors);
         std::printf("accuracy\t%s\t%s\t%.2f\t%.2f\n", result.sensor.name.c_str(),
@@ -77,13 +95,13 @@ bool printAims(const std::vector<SensorResult> &results) {
         if (result.sensor.linear()) {
             const double ratio = rmsOf(result, "suite-cal4") / rmsOf(result, "affine5");
             held = ratio <= 1.10;
-            std::printf("aim\t%s\tsuite-cal4 / affine5\t%.2f\t%s\n", result.sensor.name.c_str(),
+            std::printf("aim\t%s\tsuite-cal4 / affine5\t%.3f\t%s\n", result.sensor.name.c_str(),
                         ratio, held ? "held" : "missed");
         } else {
             const char *best = nullptr;
             const double ratio = bestBaselineRms(result, &best) / rmsOf(result, "suite-lin25");
             held = ratio >= 2.0;
-            std::printf("aim\t%s\t%s / suite-lin25\t%.2f\t%s\n", result.sensor.name.c_str(), best,
+            std::printf("aim\t%s\t%s / suite-lin25\t%.3f\t%s\n", result.sensor.name.c_str(), best,
                         ratio, held ? "held" : "missed");
         }
         all = all && held;
@@ -112,13 +130,12 @@ const SensorResult &worstSensor(const std::vector<SensorResult> &results) {
 bool drawPictures(const std::string &folder, const std::vector<SensorResult> &results) {
     const SensorResult &worst = worstSensor(results);
     const QString base = QString::fromStdString(folder) + "/";
-    const bool drawn =
-        drawErrorMap(base + "accuracy-error-map.png", worst,
-                     {"minmax4", "affine5", "suite-cal4", "suite-lin25"}) &&
-        drawRmsBars(base + "accuracy-rms-by-method.png", results);
-    std::printf("# pictures: %s/accuracy-error-map.png (sensor %s), %s/accuracy-rms-by-method.png%s\n",
-                folder.c_str(), worst.sensor.name.c_str(), folder.c_str(),
-                drawn ? "" : " NOT WRITTEN");
+    const bool drawn = drawErrorMap(base + "accuracy-error-map.png", worst,
+                                    {"minmax4", "affine5", "suite-cal4", "suite-lin25"}) &&
+                       drawRmsBars(base + "accuracy-rms-by-method.png", results);
+    std::printf(
+        "# pictures: %s/accuracy-error-map.png (sensor %s), %s/accuracy-rms-by-method.png%s\n",
+        folder.c_str(), worst.sensor.name.c_str(), folder.c_str(), drawn ? "" : " NOT WRITTEN");
     return drawn;
 }
 
@@ -127,13 +144,17 @@ bool drawPictures(const std::string &folder, const std::vector<SensorResult> &re
 int main(int argc, char **argv) {
     std::string pictures;
     int trials = kDefaultTrials;
+    double noise = -1.0;  // the sensors' own
     for (int index = 1; index < argc; ++index) {
         if (std::strcmp(argv[index], "--pictures") == 0 && index + 1 < argc) {
             pictures = argv[++index];
         } else if (std::strcmp(argv[index], "--trials") == 0 && index + 1 < argc) {
             trials = std::max(1, std::atoi(argv[++index]));
+        } else if (std::strcmp(argv[index], "--noise") == 0 && index + 1 < argc) {
+            noise = std::max(0.0, std::atof(argv[++index]));
         } else {
-            std::fprintf(stderr, "usage: %s [--pictures FOLDER] [--trials N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--pictures FOLDER] [--trials N] [--noise SIGMA]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -144,7 +165,10 @@ int main(int argc, char **argv) {
     QElapsedTimer clock;
     clock.start();
 
-    const std::vector<Sensor> &sensors = benchmarkSensors();
+    std::vector<Sensor> sensors = benchmarkSensors();
+    for (Sensor &sensor : sensors) {
+        sensor.noise = noise >= 0.0 ? noise : sensor.noise;
+    }
     printSetup(sensors, trials);
     korvex::platform::QtDisplaySource displaySource;
     const std::vector<korvex::platform::DisplayInfo> displays = displaySource.displays();
@@ -174,6 +198,7 @@ int main(int argc, char **argv) {
     std::printf("# aims %s\n", aimsHeld ? "all held" : "not all held (see the aim lines)");
     const bool drawn = pictures.empty() || drawPictures(pictures, results);
     // On standard error, so that the figures of two runs compare equal.
-    std::fprintf(stderr, "accuracy benchmark: %.1f s\n", static_cast<double>(clock.elapsed()) / 1000.0);
+    std::fprintf(stderr, "accuracy benchmark: %.1f s\n",
+                 static_cast<double>(clock.elapsed()) / 1000.0);
     return drawn ? 0 : 1;
 }

@@ -39,8 +39,7 @@ const MethodErrors *SensorResult::method(const std::string &name) const {
     return nullptr;
 }
 
-SensorResult measureSensor(const Sensor &sensor, const platform::DisplayRect &display,
-                           int trials) {
+SensorResult measureSensor(const Sensor &sensor, const platform::DisplayRect &display, int trials) {
     SensorResult result{sensor, display, {}, {}};
     for (const char *baseline : {"none", "minmax4", "affine5", "affine3"}) {
         result.methods.push_back(MethodErrors{baseline, {}});

@@ -24,7 +24,6 @@ struct SensorResult {
 // test grid once, runs every suite calibration (each target touched once, with its
 // own noise) and measures it on the grid's recorded touches, and computes the
 // baselines from the same round's 4- and 5-point target touches.
-SensorResult measureSensor(const Sensor &sensor, const platform::DisplayRect &display,
-                           int trials);
+SensorResult measureSensor(const Sensor &sensor, const platform::DisplayRect &display, int trials);
 
 }  // namespace korvex::bench

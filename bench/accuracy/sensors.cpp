@@ -77,9 +77,10 @@ std::string scenarioOf(const Sensor &sensor, const platform::DisplayRect &displa
                              {"nonlinearity", sensor.nonlinearity},
                              {"noise", sensor.noise},
                              {"noise_seed", static_cast<qint64>(sensor.noiseSeed)}};
-    const QJsonObject controller{{"kind", "usb"},
-                                 {"display_text", QString("\\\\.\\DISPLAY%1").arg(sensor.displayNumber)},
-                                 {"screen", screen}};
+    const QJsonObject controller{
+        {"kind", "usb"},
+        {"display_text", QString("\\\\.\\DISPLAY%1").arg(sensor.displayNumber)},
+        {"screen", screen}};
     const QJsonObject scenario{{"controllers", QJsonArray{controller}}};
     return QJsonDocument(scenario).toJson(QJsonDocument::Compact).toStdString();
 }

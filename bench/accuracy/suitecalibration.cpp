@@ -17,7 +17,7 @@ constexpr int kSensor = 0;  // the scenario's only controller
 
 const std::vector<SuiteMethod> &suiteMethods() {
     static const std::vector<SuiteMethod> methods = {
-        {"suite-cal4", 4, false},  {"suite-cal5", 5, false},  {"suite-cal9", 9, false},
+        {"suite-cal4", 4, false},   {"suite-cal5", 5, false},   {"suite-cal9", 9, false},
         {"suite-cal25", 25, false}, {"suite-cal28", 28, false}, {"suite-lin9", 9, true},
         {"suite-lin25", 25, true},
     };

@@ -28,7 +28,6 @@ std::vector<Touch> touchTestGrid(const test::EmulatorProcess &emulator,
 // is measured on the very same touches, and returns where the driver put the
 // pointer for each, in display pixels. Empty when a touch fails.
 std::vector<ScreenPoint> pointerPositions(const test::EmulatorProcess &emulator,
-                                          const std::vector<Touch> &touches, int width,
-                                          int height);
+                                          const std::vector<Touch> &touches, int width, int height);
 
 }  // namespace korvex::bench
