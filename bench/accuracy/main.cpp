@@ -5,6 +5,7 @@
 // also draws the error map of the worst sensor and a bar chart of RMS error by method.
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -56,10 +56,8 @@ std::vector<Touch> playSuiteCalibration(model::QWDriverInterface &model,
         points[index].x = report.x;
         points[index].y = report.y;
         points[index].state = report.state;
-        touches.push_back(Touch{{static_cast<double>(target.x), static_cast<double>(target.y)},
-                                report.x,
-                                report.y,
-                                target.code});
+        touches.push_back(Touch{
+            {static_cast<double>(target.x), static_cast<double>(target.y)}, report.x, report.y});
     }
     if (touches.size() == method.pointCount) {
         model.mapPointSet(method.pointCount, points.data(), width, height, inset, false);

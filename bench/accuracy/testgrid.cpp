@@ -40,7 +40,7 @@ std::vector<Touch> touchTestGrid(const test::EmulatorProcess &emulator,
             return {};
         }
         const QJsonObject raw = touchState(emulator).value("raw_report").toObject();
-        touches.push_back(Touch{point, raw.value("x").toInt(), raw.value("y").toInt(), 0});
+        touches.push_back(Touch{point, raw.value("x").toInt(), raw.value("y").toInt()});
     }
     return touches;
 }

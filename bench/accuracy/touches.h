@@ -16,7 +16,6 @@ struct Touch {
     ScreenPoint screen;
     int32_t rawX = 0;
     int32_t rawY = 0;
-    int32_t code = 0;  // location code of a calibration target; 0 for a test touch
 };
 
 }  // namespace korvex::bench
