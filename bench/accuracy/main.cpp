@@ -25,7 +25,6 @@ using namespace korvex::bench;
 namespace {
 
 constexpr int kDefaultTrials = 8;
-const char *const kBaselines[] = {"minmax4", "affine5", "affine3"};
 
 bool displayNumbered(const korvex::platform::DisplayInfo &display, int number) {
     return !display.deviceName.empty() && display.deviceName.back() == '0' + number;
@@ -76,7 +75,9 @@ double rmsOf(const SensorResult &result, const char *method) {
 
 double bestBaselineRms(const SensorResult &result, const char **best) {
     double lowest = 0.0;
-    for (const char *baseline : kBaselines) {
+    // Calibrating ones only: `none` comes first.
+    for (size_t index = 1; index < kBaselineCount; ++index) {
+        const char *baseline = kBaselineMethods[index];
         const double rms = rmsOf(result, baseline);
         if (*best == nullptr || rms < lowest) {
             lowest = rms;

@@ -41,7 +41,7 @@ const MethodErrors *SensorResult::method(const std::string &name) const {
 
 SensorResult measureSensor(const Sensor &sensor, const platform::DisplayRect &display, int trials) {
     SensorResult result{sensor, display, {}, {}};
-    for (const char *baseline : {"none", "minmax4", "affine5", "affine3"}) {
+    for (const char *baseline : kBaselineMethods) {
         result.methods.push_back(MethodErrors{baseline, {}});
     }
     for (const SuiteMethod &method : suiteMethods()) {
@@ -67,7 +67,7 @@ SensorResult measureSensor(const Sensor &sensor, const platform::DisplayRect &di
         }
         std::vector<Touch> fourPoint;
         std::vector<Touch> fivePoint;
-        size_t methodIndex = 4;
+        size_t methodIndex = kBaselineCount;
         for (const SuiteMethod &method : suiteMethods()) {
             const std::vector<Touch> targets =
                 playSuiteCalibration(world.model(), world.emulator(), displayIndex, method);
@@ -93,7 +93,7 @@ SensorResult measureSensor(const Sensor &sensor, const platform::DisplayRect &di
         const std::vector<Touch> threePoint(fourPoint.begin(), fourPoint.begin() + 3);
         const PlaneMap baselines[] = {noCalibration(width, height), minMaxFourPoint(fourPoint),
                                       affineFit(fivePoint), affineFit(threePoint)};
-        for (size_t index = 0; index < 4; ++index) {
+        for (size_t index = 0; index < kBaselineCount; ++index) {
             addErrors(result.methods[index].errors, grid,
                       placedBy(baselines[index], grid, width, height));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,11 @@
 #include "sensors.h"
 
 namespace korvex::bench {
+
+// The usual methods of other tools, in the order a result lists them; the first
+// is no calibration at all.
+inline constexpr const char *kBaselineMethods[] = {"none", "minmax4", "affine5", "affine3"};
+inline constexpr size_t kBaselineCount = std::size(kBaselineMethods);
 
 // Everything measured on one sensor.
 struct SensorResult {
