@@ -39,7 +39,8 @@ struct FaultKnobs {
 // The display a controller's sensor is mounted on, and how the sensor's raw values
 // lie over it: the raw value at each edge of the display (scale and offset, and
 // which way an axis runs), a small turn of the sensor against the glass, and a
-// pin-cushion distortion that grows towards the corners.
+// pin-cushion distortion that grows towards the corners, and the jitter of each
+// touch.
 struct ScreenMount {
     bool mounted = false;
     int32_t x = 0;
@@ -52,6 +53,8 @@ struct ScreenMount {
     double rawBottom = 3870;
     double rotationDegrees = 0.4;  // clockwise on the screen
     double nonlinearity = 0.03;
+    double noise = 0.0;  // standard deviation of each touch's raw values
+    uint64_t noiseSeed = 1;
 };
 
 // One controller as the scenario describes it, already merged over the defaults.

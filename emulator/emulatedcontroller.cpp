@@ -24,7 +24,9 @@ QJsonValue screenJson(const ScreenMount &mount) {
                        {"raw_top", mount.rawTop},
                        {"raw_bottom", mount.rawBottom},
                        {"rotation", mount.rotationDegrees},
-                       {"nonlinearity", mount.nonlinearity}};
+                       {"nonlinearity", mount.nonlinearity},
+                       {"noise", mount.noise},
+                       {"noise_seed", static_cast<qint64>(mount.noiseSeed)}};
 }
 
 }  // namespace
@@ -34,7 +36,8 @@ EmulatedController::EmulatedController(ControllerSetup setup, int position)
       position_(position),
       plugged_(setup_.plugged),
       bootloader_(setup_.bootloader),
-      firmware_(setup_.firmware, setup_.kind == ControllerKind::Usb) {
+      firmware_(setup_.firmware, setup_.kind == ControllerKind::Usb),
+      touchNoise_(setup_.screen.noise, setup_.screen.noiseSeed) {
     activity = setup_.activity;
     if (bootloader_) {
         firmware_.enterReportBootloader();

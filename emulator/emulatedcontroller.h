@@ -11,6 +11,7 @@
 #include "driversettings.h"
 #include "firmware.h"
 #include "gridmapping.h"
+#include "touchnoise.h"
 
 namespace korvex::emu {
 
@@ -100,6 +101,9 @@ public:
 
     QJsonObject toJson() const;
 
+    // The jitter of the next touch given as a desktop point.
+    NoiseOffset nextTouchNoise() { return touchNoise_.next(); }
+
 private:
     bool transferFails(uint8_t byte, bool sending);
     void powerUp();
@@ -113,6 +117,7 @@ private:
     bool leavePending_ = false;
     bool deviceChanged_ = false;
     Firmware firmware_;
+    TouchNoise touchNoise_;
     uint8_t lastByte_ = 0;
     uint8_t reply_ = 0;
     int pendingNotReady_ = 0;

@@ -206,6 +206,8 @@ void readScreen(const QJsonObject &json, ScreenMount &mount, const std::string &
     reader.real("raw_bottom", mount.rawBottom, -10000, 10000);
     reader.real("rotation", mount.rotationDegrees, -45, 45);
     reader.real("nonlinearity", mount.nonlinearity, -0.5, 0.5);
+    reader.real("noise", mount.noise, 0, 100);
+    reader.number("noise_seed", mount.noiseSeed, 0, 1LL << 53);
 }
 
 bool idTaken(const std::vector<ControllerSetup> &controllers, ControllerKind kind, uint32_t id) {

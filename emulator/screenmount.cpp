@@ -4,9 +4,14 @@
 
 namespace korvex::emu {
 
-std::optional<MappedPoint> rawOfScreenPoint(const ScreenMount &mount, double x, double y) {
-    if (!mount.mounted || x < mount.x || y < mount.y || x > mount.x + mount.width ||
-        y > mount.y + mount.height) {
+bool mountCovers(const ScreenMount &mount, double x, double y) {
+    return mount.mounted && x >= mount.x && y >= mount.y && x <= mount.x + mount.width &&
+           y <= mount.y + mount.height;
+}
+
+std::optional<MappedPoint> rawOfScreenPoint(const ScreenMount &mount, double x, double y,
+                                            NoiseOffset noise) {
+    if (!mountCovers(mount, x, y)) {
         return std::nullopt;
     }
     const double width = mount.width;
@@ -21,10 +26,10 @@ std::optional<MappedPoint> rawOfScreenPoint(const ScreenMount &mount, double x, 
     const double u = turnedX / width;
     const double v = turnedY / height;
     const double distortion = 1.0 + mount.nonlinearity * (u * u + v * v);
-    const double rawX =
-        (mount.rawLeft + mount.rawRight) / 2 + (mount.rawRight - mount.rawLeft) * u * distortion;
-    const double rawY =
-        (mount.rawTop + mount.rawBottom) / 2 + (mount.rawBottom - mount.rawTop) * v * distortion;
+    const double rawX = (mount.rawLeft + mount.rawRight) / 2 +
+                        (mount.rawRight - mount.rawLeft) * u * distortion + noise.x;
+    const double rawY = (mount.rawTop + mount.rawBottom) / 2 +
+                        (mount.rawBottom - mount.rawTop) * v * distortion + noise.y;
     return MappedPoint{roundToRange(rawX), roundToRange(rawY)};
 }
 

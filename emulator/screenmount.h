@@ -4,12 +4,19 @@
 
 #include "controllersetup.h"
 #include "gridmapping.h"
+#include "touchnoise.h"
 
 namespace korvex::emu {
 
+// Whether a point of the virtual desktop lies on the display the sensor is mounted
+// on, edges included; never for a sensor mounted nowhere.
+bool mountCovers(const ScreenMount &mount, double x, double y);
+
 // The raw values an uncalibrated sensor reports for a touch at a point of the
 // virtual desktop, clamped to 0..4095; nullopt when the point is not on the display
-// the sensor is mounted on (edges included) or the sensor is mounted nowhere.
-std::optional<MappedPoint> rawOfScreenPoint(const ScreenMount &mount, double x, double y);
+// the sensor is mounted on (edges included) or the sensor is mounted nowhere. The
+// noise offset is added in raw units before rounding.
+std::optional<MappedPoint> rawOfScreenPoint(const ScreenMount &mount, double x, double y,
+                                            NoiseOffset noise = {});
 
 }  // namespace korvex::emu

@@ -236,18 +236,19 @@ bool World::release(int position, std::string &error) {
 std::optional<MappedPoint> World::rawOfScreenPoint(int position, double x, double y,
                                                    std::string &error) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const EmulatedController *controller = controllerAt(position, error);
+    EmulatedController *controller = controllerAt(position, error);
     if (!controller) {
         return std::nullopt;
     }
     const ScreenMount &mount = controller->setup().screen;
-    auto raw = emu::rawOfScreenPoint(mount, x, y);
-    if (!raw) {
+    if (!mountCovers(mount, x, y)) {
         error = mount.mounted
                     ? "the point is not on controller " + std::to_string(position) + "'s screen"
                     : "controller " + std::to_string(position) + " has no screen";
+        return std::nullopt;
     }
-    return raw;
+    // Drawn only for touches that land, so a refused one leaves the sequence alone.
+    return emu::rawOfScreenPoint(mount, x, y, controller->nextTouchNoise());
 }
 
 }  // namespace korvex::emu

@@ -2,10 +2,13 @@
 // with tables.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "calibrationpacket.h"
 #include "gridmapping.h"
 #include "packetbuilder.h"
 #include "screenmount.h"
+#include "touchnoise.h"
 
 namespace korvex::emu {
 namespace {
@@ -137,6 +140,49 @@ TEST(ScreenMount, RawValuesOfDesktopPoints) {
         EXPECT_EQ(raw->x, testCase.raw.x);
         EXPECT_EQ(raw->y, testCase.raw.y);
     }
+}
+
+TEST(TouchNoise, SeededGaussianOffsets) {
+    TouchNoise first(3.0, 42);
+    TouchNoise again(3.0, 42);
+    TouchNoise otherSeed(3.0, 43);
+    bool seedsDiffer = false;
+    double sumX = 0.0;
+    double sumSquares = 0.0;
+    constexpr int draws = 20000;
+    for (int draw = 0; draw < draws; ++draw) {
+        const NoiseOffset offset = first.next();
+        const NoiseOffset repeated = again.next();
+        ASSERT_EQ(offset.x, repeated.x);
+        ASSERT_EQ(offset.y, repeated.y);
+        seedsDiffer = seedsDiffer || otherSeed.next().x != offset.x;
+        sumX += offset.x;
+        sumSquares += offset.x * offset.x + offset.y * offset.y;
+    }
+    EXPECT_TRUE(seedsDiffer);
+    // Centred, and spread as asked on each axis (generous bounds for 20000 draws).
+    EXPECT_NEAR(sumX / draws, 0.0, 0.1);
+    EXPECT_NEAR(std::sqrt(sumSquares / (2 * draws)), 3.0, 0.1);
+    TouchNoise silent(0.0, 42);
+    for (int draw = 0; draw < 10; ++draw) {
+        const NoiseOffset offset = silent.next();
+        EXPECT_EQ(offset.x, 0.0);
+        EXPECT_EQ(offset.y, 0.0);
+    }
+}
+
+TEST(ScreenMount, NoiseIsAddedInRawUnitsBeforeRounding) {
+    ScreenMount mount;
+    mount.mounted = true;
+    mount.rotationDegrees = 0;
+    mount.nonlinearity = 0;
+    const auto exact = rawOfScreenPoint(mount, 0, 0);
+    const auto shifted = rawOfScreenPoint(mount, 0, 0, NoiseOffset{2.6, -1.4});
+    ASSERT_TRUE(exact && shifted);
+    EXPECT_EQ(exact->x, 180);
+    EXPECT_EQ(exact->y, 230);
+    EXPECT_EQ(shifted->x, 183);
+    EXPECT_EQ(shifted->y, 229);
 }
 
 TEST(ScreenMount, PointsOffTheSensor) {

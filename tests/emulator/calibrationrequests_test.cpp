@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driverclient.h"
 #include "hex.h"
@@ -286,6 +288,42 @@ TEST(ScreenTouches, ACornerGivesTheTransformsRawValue) {
     EXPECT_EQ(raw.value("y").toInt(), 3847);
     // The first sensor covers the first display only.
     EXPECT_FALSE(emulator->touchScreen(0, 2500, 500));
+}
+
+// The raw values of `count` touches at one desktop point of a freshly started sensor.
+std::vector<std::pair<int, int>> touchesAt(const std::string &screenJson, int count) {
+    test::EmulatorProcess emulator(R"({"controllers": [{"screen": )" + screenJson + "}]}");
+    std::vector<std::pair<int, int>> touches;
+    if (!emulator.isRunning()) {
+        ADD_FAILURE() << emulator.error();
+        return touches;
+    }
+    for (int touch = 0; touch < count; ++touch) {
+        EXPECT_TRUE(emulator.touchScreen(0, 960, 540));
+        const QJsonObject raw =
+            emulator.controllerState(0).value("touch").toObject().value("raw_report").toObject();
+        touches.emplace_back(raw.value("x").toInt(), raw.value("y").toInt());
+    }
+    return touches;
+}
+
+TEST(ScreenTouches, NoiseIsSeededAndReproducible) {
+    const auto noisy = touchesAt(R"({"noise": 3, "noise_seed": 7})", 6);
+    ASSERT_EQ(noisy.size(), 6u);
+    // A new emulator with the same seed gives the same touches; another seed others.
+    EXPECT_EQ(touchesAt(R"({"noise": 3, "noise_seed": 7})", 6), noisy);
+    EXPECT_NE(touchesAt(R"({"noise": 3, "noise_seed": 8})", 6), noisy);
+    int moved = 0;
+    for (const auto &[x, y] : noisy) {
+        EXPECT_NEAR(x, 2045, 20);
+        EXPECT_NEAR(y, 2050, 20);
+        moved += x != 2045 || y != 2050;
+    }
+    EXPECT_GT(moved, 0);
+    // Without noise every touch lands on the transform's value.
+    const std::vector<std::pair<int, int>> exact(4, {2045, 2050});
+    EXPECT_EQ(touchesAt(R"({"noise": 0, "noise_seed": 7})", 4), exact);
+    EXPECT_EQ(touchesAt("{}", 4), exact);
 }
 
 TEST(ScreenTouches, ACalibrationCorrectsThePointer) {

@@ -52,6 +52,17 @@ TEST(Scenario, ReadsFirmwareAndFaults) {
     EXPECT_EQ(setup.faults.failSendBytes.count(118), 1u);
 }
 
+TEST(Scenario, ReadsTheTouchNoise) {
+    std::string error;
+    const auto scenario = parseScenarioText(
+        R"({"controllers":[{"screen":{"noise":2.5,"noise_seed":"0x2A"}},{"screen":{}}]})", error);
+    ASSERT_TRUE(scenario) << error;
+    EXPECT_EQ(scenario->controllers[0].screen.noise, 2.5);
+    EXPECT_EQ(scenario->controllers[0].screen.noiseSeed, 42u);
+    // A mount that names no noise has none.
+    EXPECT_EQ(scenario->controllers[1].screen.noise, 0.0);
+}
+
 TEST(Scenario, RejectsWhatItCannotMean) {
     const char *const bad[] = {
         R"({"controllers":[{"kind":"parallel"}]})",
@@ -59,6 +70,8 @@ TEST(Scenario, RejectsWhatItCannotMean) {
         R"({"controllers":[{"id":300}]})",
         R"({"controllers":[{"firmware":{"user_area":[64,32]}}]})",
         R"({"controllers":[{"firmware":{"ram":"0g"}}]})",
+        R"({"controllers":[{"screen":{"noise":-1}}]})",
+        R"({"controllers":[{"screen":{"noise_seed":-5}}]})",
         R"({"controllers":{}})",
         R"([1,2])",
     };
