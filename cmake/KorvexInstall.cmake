@@ -25,6 +25,16 @@ install(TARGETS velmora dunmark-host gandrel korvex-script RUNTIME DESTINATION $
 install(TARGETS dunmark LIBRARY DESTINATION ${KORVEX_SUITE_DIR} COMPONENT suite)
 install(FILES ${PROJECT_SOURCE_DIR}/src/script/lua/default.lua DESTINATION ${KORVEX_SUITE_DIR}
         COMPONENT suite)
+# The shipped configuration file, built from its text with the project's own tool.
+add_custom_command(
+  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/default.qwc
+  COMMAND korvex-qwc build ${KORVEX_PACKAGING_DIR}/default.qwc.txt
+          ${CMAKE_CURRENT_BINARY_DIR}/default.qwc
+  DEPENDS korvex-qwc ${KORVEX_PACKAGING_DIR}/default.qwc.txt
+  COMMENT "Building the shipped default.qwc")
+add_custom_target(korvex_shipped_configuration ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/default.qwc)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/default.qwc DESTINATION ${KORVEX_SUITE_DIR}
+        COMPONENT suite)
 
 # The hive and the setup launcher's target folder.
 install(DIRECTORY DESTINATION ${KORVEX_DATA_DIR} COMPONENT suite)
