@@ -130,21 +130,18 @@ int Lua_GetDisplayIndex(lua_State *state) {
     return pushNumber(state, hasCurrentController(deviceModel) ? -2 : kFailure);
 }
 
-int Lua_SetTouchMode(lua_State *state) {
+// Stores the touch mode and sound (0xFFFFFFFF leaves one as it is) and applies them.
+int applyTouchSettings(lua_State *state, uint32_t mode, uint32_t sound) {
     model::QWDriverInterface &deviceModel = modelOf(state);
-    if (!deviceModel.isDriverPresent()) {
-        return pushNumber(state, kDriverMissing);
-    }
-    const auto mode = numberOrMismatch(state, "Lua_SetTouchMode");
-    if (!mode || *mode < 0 || *mode > 2) {
-        return pushNumber(state, kFailure);
-    }
-    deviceModel.setTouchSettings(kTouchModes[*mode], kLeaveUnchanged);
+    deviceModel.setTouchSettings(mode, sound);
     deviceModel.applySettings();
     return pushNumber(state, 0);
 }
 
-int Lua_GetTouchMode(lua_State *state) {
+enum class TouchSetting { Mode, Sound };
+
+// The current controller's touch mode or sound as the script value that stands for it.
+int pushTouchSetting(lua_State *state, TouchSetting setting) {
     const model::QWDriverInterface &deviceModel = modelOf(state);
     if (!deviceModel.isDriverPresent()) {
         return pushNumber(state, kDriverMissing);
@@ -155,22 +152,36 @@ int Lua_GetTouchMode(lua_State *state) {
     uint32_t mode = 0;
     uint32_t sound = 0;
     deviceModel.getTouchSettings(mode, sound);
-    return pushNumber(state, scriptValueOf(mode, kTouchModes).value_or(0));
+    // An unknown mode reads as normal; an unknown sound is an error.
+    return pushNumber(state, setting == TouchSetting::Mode
+                                 ? scriptValueOf(mode, kTouchModes).value_or(0)
+                                 : scriptValueOf(sound, kTouchSounds).value_or(kFailure));
+}
+
+int Lua_SetTouchMode(lua_State *state) {
+    if (!modelOf(state).isDriverPresent()) {
+        return pushNumber(state, kDriverMissing);
+    }
+    const auto mode = numberOrMismatch(state, "Lua_SetTouchMode");
+    if (!mode || *mode < 0 || *mode > 2) {
+        return pushNumber(state, kFailure);
+    }
+    return applyTouchSettings(state, kTouchModes[*mode], kLeaveUnchanged);
+}
+
+int Lua_GetTouchMode(lua_State *state) {
+    return pushTouchSetting(state, TouchSetting::Mode);
 }
 
 int Lua_DisableBeep(lua_State *state) {
-    model::QWDriverInterface &deviceModel = modelOf(state);
-    if (!deviceModel.isDriverPresent()) {
+    if (!modelOf(state).isDriverPresent()) {
         return pushNumber(state, kDriverMissing);
     }
-    deviceModel.setTouchSettings(kLeaveUnchanged, 0);
-    deviceModel.applySettings();
-    return pushNumber(state, 0);
+    return applyTouchSettings(state, kLeaveUnchanged, 0);
 }
 
 int Lua_EnableBeep(lua_State *state) {
-    model::QWDriverInterface &deviceModel = modelOf(state);
-    if (!deviceModel.isDriverPresent()) {
+    if (!modelOf(state).isDriverPresent()) {
         return pushNumber(state, kDriverMissing);
     }
     ScriptArguments arguments(state);
@@ -178,23 +189,11 @@ int Lua_EnableBeep(lua_State *state) {
     if (!sound || *sound < 0 || *sound > 2) {
         return pushNumber(state, kFailure);
     }
-    deviceModel.setTouchSettings(kLeaveUnchanged, kTouchSounds[*sound]);
-    deviceModel.applySettings();
-    return pushNumber(state, 0);
+    return applyTouchSettings(state, kLeaveUnchanged, kTouchSounds[*sound]);
 }
 
 int Lua_GetBeepState(lua_State *state) {
-    const model::QWDriverInterface &deviceModel = modelOf(state);
-    if (!deviceModel.isDriverPresent()) {
-        return pushNumber(state, kDriverMissing);
-    }
-    if (!hasCurrentController(deviceModel)) {
-        return pushNumber(state, kFailure);
-    }
-    uint32_t mode = 0;
-    uint32_t sound = 0;
-    deviceModel.getTouchSettings(mode, sound);
-    return pushNumber(state, scriptValueOf(sound, kTouchSounds).value_or(kFailure));
+    return pushTouchSetting(state, TouchSetting::Sound);
 }
 
 }  // namespace

@@ -19,18 +19,13 @@ int Lua_FlashFile(lua_State *state) {
     return 1;
 }
 
+// One report with the command bytes after its report number; all 64 reply bytes.
 int Lua_SendCommand(lua_State *state) {
     JXTInterfaceLua &host = hostOf(state);
-    const std::optional<std::vector<uint8_t>> command = commandArguments(state);
-    if (!command) {
-        return 1;
-    }
-    std::array<uint8_t, kScriptReportSize> report{};
-    std::array<uint8_t, kScriptReportSize> reply{};
-    std::copy(command->begin(), command->end(), report.begin() + 1);
-    host.link().sendReport(report.data(), reply.data());
-    pushByteTable(state, reply.data() + 1, kScriptReportSize - 1);
-    return 1;
+    return sendCommandArea(state, [&host](const uint8_t *report, uint8_t *reply) {
+        host.link().sendReport(report, reply);
+        return kScriptReportSize - 1;
+    });
 }
 
 int Lua_EnterFlash(lua_State *state) {

@@ -54,19 +54,14 @@ int Lua_SetTimeout(lua_State *state) {
     return 1;
 }
 
+// The command bytes one by one, as long as the zero-byte rule makes the command.
 int Lua_SendCommand(lua_State *state) {
     JXTInterfaceLua &host = hostOf(state);
-    const std::optional<std::vector<uint8_t>> command = commandArguments(state);
-    if (!command) {
-        return 1;
-    }
-    std::array<uint8_t, kScriptReportSize> area{};
-    std::array<uint8_t, kScriptReportSize> reply{};
-    std::copy(command->begin(), command->end(), area.begin() + 1);
-    uint32_t count = 0;
-    host.link().sendCommand(area.data(), reply.data(), count);
-    pushByteTable(state, reply.data() + 1, std::min<size_t>(count, kScriptReportSize - 1));
-    return 1;
+    return sendCommandArea(state, [&host](const uint8_t *area, uint8_t *reply) {
+        uint32_t count = 0;
+        host.link().sendCommand(area, reply, count);
+        return static_cast<size_t>(count);
+    });
 }
 
 int Lua_QueryRAM(lua_State *state) {

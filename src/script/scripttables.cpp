@@ -1,6 +1,7 @@
 #include "script/scripttables.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "script/jxtinterfacelua.h"
@@ -15,7 +16,7 @@ std::string fileNameArgument(lua_State *state) {
     return std::string(name, length);
 }
 
-std::optional<std::vector<uint8_t>> commandArguments(lua_State *state) {
+int sendCommandArea(lua_State *state, const CommandSender &send) {
     ScriptArguments arguments(state);
     const auto count = arguments.number();
     std::optional<std::vector<uint8_t>> bytes;
@@ -25,8 +26,14 @@ std::optional<std::vector<uint8_t>> commandArguments(lua_State *state) {
     if (!bytes) {
         std::fprintf(hostOf(state).output(), "Table error\n");
         lua_pushnil(state);
+        return 1;
     }
-    return bytes;
+    std::array<uint8_t, kScriptReportSize> area{};
+    std::array<uint8_t, kScriptReportSize> reply{};
+    std::copy(bytes->begin(), bytes->end(), area.begin() + 1);
+    const size_t replyCount = std::min(send(area.data(), reply.data()), kScriptReportSize - 1);
+    pushByteTable(state, reply.data() + 1, replyCount);
+    return 1;
 }
 
 }  // namespace korvex::script
