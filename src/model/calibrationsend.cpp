@@ -2,8 +2,8 @@
 #include <array>
 #include <vector>
 
+#include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
-#include "link/littleendian.h"
 #include "model/calibrationpacket.h"
 #include "model/qwdriverinterface.h"
 
@@ -49,14 +49,13 @@ void QWDriverInterface::sendCalibration(CalibrationMode mode, uint32_t pointCoun
             }
             // Without a current controller the request is not sent and the buffer
             // keeps the raw values, which then serve as the corner point.
-            uint8_t point[8];
-            link::storeU32(point, static_cast<uint32_t>(records[i].x));
-            link::storeU32(point + 4, static_cast<uint32_t>(records[i].y));
-            uint32_t size = sizeof point;
-            driverRequest(link::IOCTL_CONVERT_POINT, point, size);
+            link::PointBuffer point(static_cast<uint32_t>(records[i].x),
+                                    static_cast<uint32_t>(records[i].y));
+            uint32_t size = point.kSize;
+            driverRequest(link::IOCTL_CONVERT_POINT, point.data(), size);
             PointRecord corner;
-            corner.x = static_cast<int32_t>(link::loadU32(point));
-            corner.y = static_cast<int32_t>(link::loadU32(point + 4));
+            corner.x = static_cast<int32_t>(point.x());
+            corner.y = static_cast<int32_t>(point.y());
             corner.code = records[i].code;
             corners.push_back(corner);
         }

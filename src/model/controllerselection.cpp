@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
-#include "link/littleendian.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::model {
@@ -66,11 +66,11 @@ void QWDriverInterface::enumerateControllers() {
         if (record.controllerId == rememberedUsbId) {
             rememberedUsbPosition = position;
         }
-        uint8_t unit[4] = {};
-        uint32_t unitSize = sizeof unit;
-        link_.usbDriverRequest(link::IOCTL_GET_UNIT_NUMBER, unit, unitSize);
-        record.parametersKey = parametersKey(
-            "SYSTEM\\CurrentControlSet\\Services\\Korvexu\\Korvexu", link::loadU32(unit));
+        link::WordBuffer unit;
+        uint32_t unitSize = unit.kSize;
+        link_.usbDriverRequest(link::IOCTL_GET_UNIT_NUMBER, unit.data(), unitSize);
+        record.parametersKey =
+            parametersKey("SYSTEM\\CurrentControlSet\\Services\\Korvexu\\Korvexu", unit.value());
         uint8_t display[link::kControllerDisplaySize] = {};
         uint32_t size = sizeof display;
         link_.usbDriverRequest(link::IOCTL_GET_CONTROLLER_DISPLAY, display, size);

@@ -1,6 +1,6 @@
+#include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
-#include "link/littleendian.h"
 #include "model/driversettingsvalues.h"
 #include "model/qwdriverinterface.h"
 #include "model/touchsettingsword.h"
@@ -21,11 +21,11 @@ void QWDriverInterface::loadDriverSettings() {
 
     // A driver that does not answer leaves right-click off rather than showing
     // whatever the buffer held.
-    uint8_t rightClick[8] = {};
-    uint32_t size = sizeof rightClick;
-    driverRequest(link::IOCTL_GET_RIGHT_CLICK, rightClick, size);
-    rightClickDelay_ = link::loadU32(rightClick);
-    rightClickArea_ = link::loadU32(rightClick + 4);
+    link::RightClickBuffer rightClick;
+    uint32_t size = rightClick.kSize;
+    driverRequest(link::IOCTL_GET_RIGHT_CLICK, rightClick.data(), size);
+    rightClickDelay_ = rightClick.delay();
+    rightClickArea_ = rightClick.area();
     rightClickEnabled_ = rightClickDelay_ != 0 && rightClickArea_ != 0;
 
     uint32_t word = 0;

@@ -1,6 +1,6 @@
+#include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
-#include "link/littleendian.h"
 #include "model/driversettingsvalues.h"
 #include "model/qwdriverinterface.h"
 #include "model/touchsettingsword.h"
@@ -40,10 +40,9 @@ int32_t QWDriverInterface::writeTouchSettings(uint32_t mode, uint32_t sound) {
     if (read != link::kLinkDone) {
         return read;
     }
-    uint8_t buffer[4];
-    link::storeU32(buffer, encodeTouchSettings(word, mode, sound));
-    uint32_t size = sizeof buffer;
-    return driverRequest(link::IOCTL_SET_TOUCH_SETTINGS, buffer, size);
+    link::WordBuffer buffer(encodeTouchSettings(word, mode, sound));
+    uint32_t size = buffer.kSize;
+    return driverRequest(link::IOCTL_SET_TOUCH_SETTINGS, buffer.data(), size);
 }
 
 void QWDriverInterface::muteTouchSound() {
@@ -52,10 +51,9 @@ void QWDriverInterface::muteTouchSound() {
         return;
     }
     savedTouchSound_ = static_cast<int32_t>(decodeTouchSound(word));
-    uint8_t buffer[4];
-    link::storeU32(buffer, word & ~kSoundBits);
-    uint32_t size = sizeof buffer;
-    driverRequest(link::IOCTL_SET_TOUCH_SETTINGS, buffer, size);
+    link::WordBuffer buffer(word & ~kSoundBits);
+    uint32_t size = buffer.kSize;
+    driverRequest(link::IOCTL_SET_TOUCH_SETTINGS, buffer.data(), size);
 }
 
 void QWDriverInterface::restoreTouchSound() {
@@ -70,11 +68,9 @@ void QWDriverInterface::applySettings() {
         touchApplied_ = true;
     }
     if (clickModified_) {
-        uint8_t buffer[8];
-        link::storeU32(buffer, rightClickEnabled_ ? rightClickDelay_ : 0);
-        link::storeU32(buffer + 4, rightClickArea_);
-        uint32_t size = sizeof buffer;
-        driverRequest(link::IOCTL_SET_RIGHT_CLICK, buffer, size);
+        link::RightClickBuffer buffer(rightClickEnabled_ ? rightClickDelay_ : 0, rightClickArea_);
+        uint32_t size = buffer.kSize;
+        driverRequest(link::IOCTL_SET_RIGHT_CLICK, buffer.data(), size);
         systemDoubleClickWidth_ = doubleClickWidth_;
         systemDoubleClickTime_ = doubleClickTime_;
         clickModified_ = false;
