@@ -41,7 +41,7 @@ void QWDriverInterface::sendCalibration(CalibrationMode mode, uint32_t pointCoun
     std::vector<uint8_t> calibration;
     if (mode == CalibrationMode::Linearization) {
         send(link::IOCTL_SET_LINEARIZATION, allPoints);
-        linearizationSent_ = true;
+        calibration_.linearizationSent = true;
         std::vector<PointRecord> corners;
         for (uint32_t i = 0; i < pointCount && corners.size() < kCornerCount; ++i) {
             if (!isCorner(records[i].code)) {
@@ -68,12 +68,12 @@ void QWDriverInterface::sendCalibration(CalibrationMode mode, uint32_t pointCoun
     } else {
         if (mode == CalibrationMode::Calibration) {
             send(link::IOCTL_SET_LINEARIZATION, defaultLinearizationTable());
-            linearizationSent_ = true;
+            calibration_.linearizationSent = true;
         }
         calibration = allPoints;
     }
     send(link::IOCTL_SET_CALIBRATION, calibration);
-    calibrationSent_ = true;
+    calibration_.calibrationSent = true;
 
     const ControllerRecord *controller = currentControllerRecord();
     if (controller == nullptr) {
@@ -90,13 +90,13 @@ void QWDriverInterface::sendCalibration(CalibrationMode mode, uint32_t pointCoun
 void QWDriverInterface::saveCalibration() {
     beginCommunication();
     uint32_t size = 0;
-    if (linearizationSent_) {
+    if (calibration_.linearizationSent) {
         driverRequest(link::IOCTL_SAVE_LINEARIZATION, nullptr, size);
-        linearizationSent_ = false;
+        calibration_.linearizationSent = false;
     }
-    if (calibrationSent_) {
+    if (calibration_.calibrationSent) {
         driverRequest(link::IOCTL_SAVE_CALIBRATION, nullptr, size);
-        calibrationSent_ = false;
+        calibration_.calibrationSent = false;
     }
     endCommunication();
 }

@@ -39,7 +39,7 @@ void QWDriverInterface::assignControllerToDisplay(int32_t controllerIndex, int32
                 std::min(display->deviceName.size(), sizeof name - 1));
     uint32_t nameSize = sizeof name;
     driverRequest(link::IOCTL_SET_DISPLAY_NAME, name, nameSize);
-    displayAssignmentPending_ = true;
+    displayState_.assignmentPending = true;
     refreshLists();
 }
 
@@ -53,7 +53,7 @@ void QWDriverInterface::commitDisplayAssignment() {
 
 bool QWDriverInterface::assignUnassignedControllers() {
     for (int32_t index = 0; index < controllerCount(); ++index) {
-        if (controllers_[static_cast<size_t>(index)].assigned) {
+        if (selection_.list[static_cast<size_t>(index)].assigned) {
             continue;
         }
         if (displayCount() != 1) {

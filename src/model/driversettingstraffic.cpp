@@ -50,38 +50,40 @@ void QWDriverInterface::muteTouchSound() {
     if (readTouchSettingsWord(*this, word) != link::kLinkDone) {
         return;
     }
-    savedTouchSound_ = static_cast<int32_t>(decodeTouchSound(word));
+    settings_.savedTouchSound = static_cast<int32_t>(decodeTouchSound(word));
     link::WordBuffer buffer(word & ~kSoundBits);
     uint32_t size = buffer.kSize;
     driverRequest(link::IOCTL_SET_TOUCH_SETTINGS, buffer.data(), size);
 }
 
 void QWDriverInterface::restoreTouchSound() {
-    writeTouchSettings(kLeaveUnchanged, static_cast<uint32_t>(savedTouchSound_));
-    savedTouchSound_ = -1;
+    writeTouchSettings(kLeaveUnchanged, static_cast<uint32_t>(settings_.savedTouchSound));
+    settings_.savedTouchSound = -1;
 }
 
 void QWDriverInterface::applySettings() {
-    if (touchModified_) {
-        writeTouchSettings(touchMode_, touchSound_);
-        touchModified_ = false;
-        touchApplied_ = true;
+    if (settings_.touchModified) {
+        writeTouchSettings(settings_.touchMode, settings_.touchSound);
+        settings_.touchModified = false;
+        settings_.touchApplied = true;
     }
-    if (clickModified_) {
-        link::RightClickBuffer buffer(rightClickEnabled_ ? rightClickDelay_ : 0, rightClickArea_);
+    if (settings_.clickModified) {
+        link::RightClickBuffer buffer(settings_.rightClickEnabled ? settings_.rightClickDelay : 0,
+                                      settings_.rightClickArea);
         uint32_t size = buffer.kSize;
         driverRequest(link::IOCTL_SET_RIGHT_CLICK, buffer.data(), size);
-        systemDoubleClickWidth_ = doubleClickWidth_;
-        systemDoubleClickTime_ = doubleClickTime_;
-        clickModified_ = false;
-        clickApplied_ = true;
+        settings_.systemDoubleClickWidth = settings_.doubleClickWidth;
+        settings_.systemDoubleClickTime = settings_.doubleClickTime;
+        settings_.clickModified = false;
+        settings_.clickApplied = true;
     }
-    if (edgeModified_) {
-        sendEdgeAcceleration(edgeAcceleration_[0], edgeAcceleration_[1], edgeAcceleration_[2],
-                             edgeAcceleration_[3], edgeAcceleration_[4]);
-        edgeModified_ = false;
+    if (settings_.edgeModified) {
+        sendEdgeAcceleration(settings_.edgeAcceleration[0], settings_.edgeAcceleration[1],
+                             settings_.edgeAcceleration[2], settings_.edgeAcceleration[3],
+                             settings_.edgeAcceleration[4]);
+        settings_.edgeModified = false;
     }
-    configurationModified_ = false;
+    settings_.configurationModified = false;
 }
 
 void QWDriverInterface::commitSettings() {
@@ -89,15 +91,15 @@ void QWDriverInterface::commitSettings() {
     applySettings();
     // The applied flags stay set for the run: a later OK stores again what this run
     // sent, even when nothing changed in between.
-    if (touchApplied_) {
+    if (settings_.touchApplied) {
         sendBare(*this, link::IOCTL_SAVE_TOUCH_SETTINGS);
     }
-    if (clickApplied_) {
+    if (settings_.clickApplied) {
         sendBare(*this, link::IOCTL_SAVE_RIGHT_CLICK);
     }
-    if (displayAssignmentPending_) {
+    if (displayState_.assignmentPending) {
         commitDisplayAssignment();
-        displayAssignmentPending_ = false;
+        displayState_.assignmentPending = false;
     }
     endCommunication();
 }
@@ -110,10 +112,10 @@ void QWDriverInterface::revertSettings() {
     }
     // Until a controller's settings were loaded there are no saved values to go back
     // to, only the markers.
-    if (savedDoubleClickWidth_ != kUnloadedDoubleClickWidth ||
-        savedDoubleClickTime_ != kUnloadedDoubleClickTime) {
-        systemDoubleClickWidth_ = static_cast<int32_t>(savedDoubleClickWidth_);
-        systemDoubleClickTime_ = savedDoubleClickTime_;
+    if (settings_.savedDoubleClickWidth != kUnloadedDoubleClickWidth ||
+        settings_.savedDoubleClickTime != kUnloadedDoubleClickTime) {
+        settings_.systemDoubleClickWidth = static_cast<int32_t>(settings_.savedDoubleClickWidth);
+        settings_.systemDoubleClickTime = settings_.savedDoubleClickTime;
     }
     endCommunication();
 }

@@ -20,7 +20,7 @@ TouchReport QWDriverInterface::readTouchReport(int kind) {
     if (kind != kRawReport && kind != kLinearizedReport) {
         return TouchReport{};
     }
-    TouchReport &cached = touchReportCache_[static_cast<size_t>(kind)];
+    TouchReport &cached = calibration_.touchReportCache[static_cast<size_t>(kind)];
     link::TouchReportBuffer report;
     uint32_t size = report.kSize;
     const uint32_t code =
