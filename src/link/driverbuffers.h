@@ -18,6 +18,13 @@ public:
     uint8_t *data() { return bytes_.data(); }
 
 protected:
+    U32FieldBuffer() = default;
+    explicit U32FieldBuffer(const std::array<uint32_t, FieldCount> &values) {
+        for (size_t index = 0; index < FieldCount; ++index) {
+            setField(index, values[index]);
+        }
+    }
+
     uint32_t field(size_t index) const { return loadU32(bytes_.data() + 4 * index); }
     void setField(size_t index, uint32_t value) { storeU32(bytes_.data() + 4 * index, value); }
 
@@ -30,7 +37,7 @@ private:
 class WordBuffer : public U32FieldBuffer<1> {
 public:
     WordBuffer() = default;
-    explicit WordBuffer(uint32_t value) { setField(0, value); }
+    explicit WordBuffer(uint32_t value) : U32FieldBuffer({value}) {}
     uint32_t value() const { return field(0); }
 };
 
@@ -38,10 +45,7 @@ public:
 class RightClickBuffer : public U32FieldBuffer<2> {
 public:
     RightClickBuffer() = default;
-    RightClickBuffer(uint32_t delay, uint32_t area) {
-        setField(0, delay);
-        setField(1, area);
-    }
+    RightClickBuffer(uint32_t delay, uint32_t area) : U32FieldBuffer({delay, area}) {}
     uint32_t delay() const { return field(0); }
     uint32_t area() const { return field(1); }
 };
@@ -49,10 +53,7 @@ public:
 // IOCTL_CONVERT_POINT: x, then y, converted in place.
 class PointBuffer : public U32FieldBuffer<2> {
 public:
-    PointBuffer(uint32_t x, uint32_t y) {
-        setField(0, x);
-        setField(1, y);
-    }
+    PointBuffer(uint32_t x, uint32_t y) : U32FieldBuffer({x, y}) {}
     uint32_t x() const { return field(0); }
     uint32_t y() const { return field(1); }
 };
