@@ -70,7 +70,7 @@ calibrationWidget::calibrationWidget(QWidget *parent, model::QWDriverInterface *
     target_ = new imageShrinker(this);
     target_->setObjectName(QStringLiteral("target"));
     target_->resize(targetSize, targetSize);
-    connect(target_, &imageShrinker::targetAccepted, this, &calibrationWidget::processedTarget);
+    connect(target_, &imageShrinker::targetAccepted, this, &calibrationWidget::targetReleased);
 
     countdown_ = targetTimeOut(*deviceModel_);
     connect(&countdownTimer_, &QTimer::timeout, this, &calibrationWidget::timeoutProcessor);
@@ -181,6 +181,16 @@ void calibrationWidget::processedTarget() {
     update();
 }
 
+void calibrationWidget::targetReleased() {
+    // The pointer animates the target as a finger does, but only a lift-off that the poll
+    // recorded is a point: a mouse hold alone would send the placement's codes as points.
+    if (!liftOffRecorded_) {
+        target_->mouseReleaseEvent();
+        return;
+    }
+    processedTarget();
+}
+
 void calibrationWidget::beginVerification() {
     countdown_ = verificationTimeOut(*deviceModel_);
     // The finger moves the pointer again, so the marker can follow it.
@@ -257,7 +267,9 @@ void calibrationWidget::timeoutPollControllerState() {
                 }
             }
             // An accepting release runs processedTarget() right here.
+            liftOffRecorded_ = !verificationStage_ && targetIndex_ < pointCount_;
             target_->mouseReleaseEvent();
+            liftOffRecorded_ = false;
         }
     }
     if (finished_ || targetIndex_ != 0) {

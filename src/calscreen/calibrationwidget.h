@@ -86,6 +86,8 @@ private:
     // Fills the first point-count records with the targets' screen positions at the present
     // size; false when there is no point set for the count.
     bool placeTargets(PointRecords &placed) const;
+    // The target's acceptance: taken only from the poll's lift-off.
+    void targetReleased();
     void finishWithoutPointSet();
     void beginVerification();
     void saveAndFinish();
@@ -117,6 +119,8 @@ private:
     int controllerCount_ = 0;
     int touchedController_ = -1;
     bool hasPointSet_ = true;
+    // Set only while the poll releases the target with the point it just recorded for it.
+    bool liftOffRecorded_ = false;
     // The sound is muted on the controller that was current at construction; only that
     // controller gets it back, whichever controller is current by then.
     bool touchSoundMuted_ = false;

@@ -347,6 +347,33 @@ private slots:
         QVERIFY(run.logHas("IOCTL_LEAVE_CALIBRATION_MODE"));
     }
 
+    void mouseHoldsOnTheTargetSendNothing() {
+        Run run;
+        REQUIRE_BUILT(run, 4, false);
+        QVERIFY(run.world.emulator().clearLog());
+        korvex::calscreen::imageShrinker *target = run.screen->target();
+        const QPoint middle(calibrationWidget::targetHalf, calibrationWidget::targetHalf);
+        for (int hold = 0; hold < 4; ++hold) {
+            QTest::mousePress(target, Qt::LeftButton, {}, middle);
+            QVERIFY(target->isShrinking());
+            for (int step = 0; step < 60 && !target->isFullyShrunk(); ++step) {
+                target->shrinkTimeout();
+            }
+            QVERIFY(target->isFullyShrunk());
+            QTest::mouseRelease(target, Qt::LeftButton, {}, middle);
+            QCOMPARE(run.screen->targetIndex(), 0);
+            QVERIFY(target->isGrowing());
+            run.screen->timeoutPollControllerState();
+        }
+        QVERIFY(!run.screen->isFinished());
+        QVERIFY(!run.logHas("IOCTL_SET_CALIBRATION"));
+        QVERIFY(!run.logHas("IOCTL_SAVE_CALIBRATION"));
+        // The touches that follow still calibrate, with their own points.
+        QVERIFY(run.touchAllTargets(1));
+        const QJsonObject stored = run.controller(1).value("stored").toObject();
+        QCOMPARE(packetAfterCheckByte(stored), QString(kPacketAfterCheckByte));
+    }
+
     void aCountWithoutPointSetEndsTheScreenUntouched() {
         Run run;
         REQUIRE_BUILT(run, 7, false);
