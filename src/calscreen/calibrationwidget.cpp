@@ -94,7 +94,6 @@ calibrationWidget::calibrationWidget(QWidget *parent, model::QWDriverInterface *
     controllerCount_ = deviceModel_->controllerCount();
     verificationEnabled_ = true;
     deviceModel_->muteTouchSound();
-    touchSoundMuted_ = true;
     touchedController_ = -1;
 }
 
@@ -303,10 +302,8 @@ void calibrationWidget::releaseControllers() {
 }
 
 void calibrationWidget::restoreTouchSound() {
-    if (!touchSoundMuted_) {
-        return;
-    }
-    touchSoundMuted_ = false;
+    // Every restore goes through the model's settings write, which starts from the driver's
+    // word; the one at finish after the last target's restore leaves that word as it is.
     const int current = deviceModel_->currentController();
     if (current == initialController_) {
         deviceModel_->restoreTouchSound();

@@ -92,6 +92,8 @@ private:
     void beginVerification();
     void saveAndFinish();
     void releaseControllers();
+    // The sound is muted on the controller that was current at construction; only that
+    // controller gets it back, whichever controller is current by then.
     void restoreTouchSound();
     void finish();
     QString cancelText() const;
@@ -121,9 +123,6 @@ private:
     bool hasPointSet_ = true;
     // Set only while the poll releases the target with the point it just recorded for it.
     bool liftOffRecorded_ = false;
-    // The sound is muted on the controller that was current at construction; only that
-    // controller gets it back, whichever controller is current by then.
-    bool touchSoundMuted_ = false;
     bool finished_ = false;
 };
 
