@@ -35,8 +35,13 @@ EmulatedController::EmulatedController(ControllerSetup setup, int position)
       bootloader_(setup_.bootloader),
       firmware_(setup_.firmware) {
     activity = setup_.activity;
-    current.displayName = setup_.displayText;
-    stored = current;
+    current = stored = powerOnSettings();
+}
+
+DriverSettings EmulatedController::powerOnSettings() const {
+    DriverSettings settings;
+    settings.displayName = setup_.displayText;
+    return settings;
 }
 
 void EmulatedController::setPlugged(bool plugged) {
