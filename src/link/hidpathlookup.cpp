@@ -5,6 +5,7 @@
 #include "link/usbids.h"
 #include "platform/hid.h"
 #include "platform/registry.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::link {
 
@@ -50,6 +51,7 @@ bool ControllerLink::driverInstanceMatches(const std::string &instancePath,
 }
 
 void ControllerLink::findControllerHidPath() {
+    const platform::RegistryOperation hiveOperation;
     platform::RegistryKey enumKey;
     if (registry_.openKey(kUsbDriverEnumKey, platform::RegistryAccess::Read, enumKey) !=
         platform::registry_error::kSuccess) {

@@ -6,6 +6,7 @@
 #include "link/littleendian.h"
 #include "model/calibrationpacket.h"
 #include "model/qwdriverinterface.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::model {
 
@@ -24,6 +25,7 @@ bool isCorner(int32_t code) {
 }  // namespace
 
 void QWDriverInterface::sendCalibration(int32_t mode, uint32_t pointCount, PointRecord *records) {
+    const platform::RegistryOperation hiveOperation;
     // A count the packet cannot carry would be cut short or wrap its count byte,
     // and the driver would apply points the user never touched.
     if (mode < kCalibrationMode || mode > kAlignmentMode ||

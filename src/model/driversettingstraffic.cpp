@@ -4,6 +4,7 @@
 #include "model/driversettingsvalues.h"
 #include "model/qwdriverinterface.h"
 #include "model/touchsettingsword.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::model {
 
@@ -64,6 +65,7 @@ void QWDriverInterface::restoreTouchSound() {
 }
 
 void QWDriverInterface::applySettings() {
+    const platform::RegistryOperation hiveOperation;
     if (touchModified_) {
         writeTouchSettings(touchMode_, touchSound_);
         touchModified_ = false;
@@ -89,6 +91,7 @@ void QWDriverInterface::applySettings() {
 }
 
 void QWDriverInterface::commitSettings() {
+    const platform::RegistryOperation hiveOperation;
     beginCommunication();
     applySettings();
     // The applied flags stay set for the run: a later OK stores again what this run
@@ -107,6 +110,7 @@ void QWDriverInterface::commitSettings() {
 }
 
 void QWDriverInterface::revertSettings() {
+    const platform::RegistryOperation hiveOperation;
     beginCommunication();
     for (int32_t index = 0; index < controllerCount(); ++index) {
         selectController(index, false, true);

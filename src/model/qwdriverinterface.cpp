@@ -3,6 +3,7 @@
 #include "config/optionfile.h"
 #include "model/driversettingsvalues.h"
 #include "model/touchsettingsword.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::model {
 
@@ -15,6 +16,7 @@ QWDriverInterface::QWDriverInterface(const PlatformServices &services)
     : services_(services),
       link_(services.registry, services.driverDevice, services.hid, services.sleeper),
       registry_(services.registry) {
+    const platform::RegistryOperation hiveOperation;
     refreshLists();
     initialiseDriverSettings();
     identificationLength_ = kIdentificationTextSize;
@@ -34,6 +36,7 @@ QWDriverInterface::QWDriverInterface(const PlatformServices &services)
 QWDriverInterface::~QWDriverInterface() = default;
 
 void QWDriverInterface::refreshLists() {
+    const platform::RegistryOperation hiveOperation;
     enumerateControllers();
     refreshDisplayList();
 }
