@@ -20,6 +20,8 @@ void useThisBuildsEmulator() {
 QProcessEnvironment quietProgramEnvironment(const QString &folder) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KORVEX_MESSAGES_TO_STDERR", "1");
+    // A velmora of the user's must not make the runs look like second instances.
+    environment.insert("KORVEX_INSTANCE_LOCK", folder + "/instance.lock");
     const QString runtimeFolder = folder + "/xdg";
     QDir().mkpath(runtimeFolder);
     QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

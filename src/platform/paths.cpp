@@ -41,6 +41,10 @@ std::string tempDir() {
     return fromEnvironment("TMPDIR", "/tmp");
 }
 
+std::string instanceLockPath() {
+    return fromEnvironment("KORVEX_INSTANCE_LOCK", "/tmp/korvex-velmora.lock");
+}
+
 std::string driverSocketPath() {
     return inFolder(runtimeDir(), "USBQmr");
 }

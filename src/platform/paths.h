@@ -12,6 +12,8 @@ std::string programFilesDir();   // KORVEX_PROGRAM_FILES, /opt
 std::string windowsDir();        // KORVEX_WINDOWS_DIR, /usr/share/korvex
 std::string commonAppDataDir();  // KORVEX_COMMON_APPDATA, /var/lib/korvex
 std::string tempDir();           // TMPDIR, /tmp
+// The machine's single-instance lock: one path for every process whatever its TMPDIR.
+std::string instanceLockPath();  // KORVEX_INSTANCE_LOCK, /tmp/korvex-velmora.lock
 
 std::string driverSocketPath();           // runtimeDir()/USBQmr
 std::string hidHubSocketPath();           // runtimeDir()/hid
