@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -121,6 +122,16 @@ TEST_F(VelmoraProcesses, KilledInstanceDoesNotBlockTheNextStart) {
     }
     QProcess *next = nullptr;
     EXPECT_EQ(startHolder(next), "held");
+}
+
+TEST_F(VelmoraProcesses, AFifoForTheConfigurationOrTheHiveDoesNotHangTheStart) {
+    for (const char *name : {"default.qwc", "registry.reg"}) {
+        ASSERT_EQ(::mkfifo(folder_.filePath(name).toLocal8Bit().constData(), 0600), 0) << name;
+    }
+    const Finished run = runVelmora({QStringLiteral("-v"), QStringLiteral("0")});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("registry.reg: not a regular file"))
+        << run.errors.toStdString();
 }
 
 TEST_F(VelmoraProcesses, AnotherTemporaryFolderIsStillTheSameMachine) {
