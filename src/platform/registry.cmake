@@ -8,6 +8,7 @@ set(KORVEX_REGTEXT_SOURCES
 set(KORVEX_REGISTRY_SOURCES ${KORVEX_REGTEXT_SOURCES}
   ${CMAKE_CURRENT_LIST_DIR}/regtextfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/regularfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/staletemporaries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registryhive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registryoperation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registrykey.cpp)

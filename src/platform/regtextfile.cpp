@@ -11,6 +11,7 @@
 #include "platform/registryoperation.h"
 #include "platform/regtext.h"
 #include "platform/regularfile.h"
+#include "platform/staletemporaries.h"
 #include "platform/uniquefd.h"
 
 namespace korvex::platform {
@@ -254,8 +255,10 @@ long RegTextFile::writeLocked(RegTextDocument document) const {
     struct stat existing {};
     const bool exists = ::stat(path_.c_str(), &existing) == 0;
     const std::size_t slash = path_.rfind('/');
-    std::string temporary =
-        folder_ + "/." + path_.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    const std::string hiveName = path_.substr(slash == std::string::npos ? 0 : slash + 1);
+    // Under the lock, so any copy left there is a killed writer's.
+    removeStaleTemporaryCopies(folder_, hiveName);
+    std::string temporary = temporaryCopyPattern(folder_, hiveName);
     const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) {
         return resultOf(errno);

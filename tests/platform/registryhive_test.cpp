@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,29 @@ TEST_F(RegistryHiveTest, AnOperationChecksTheFileOnceAndSeesOtherWritersAtTheNex
     EXPECT_EQ(key.value("A")->data, RegistryValue::dword(3).data);
     EXPECT_EQ(key.value("A")->data, RegistryValue::dword(3).data);
     EXPECT_EQ(hive.fileOpenCount(), opened + 3);
+}
+
+TEST_F(RegistryHiveTest, AWriteRemovesTheCopiesOfKilledWriters) {
+    const RegistryHive hive(hivePath());
+    RegistryKey key;
+    ASSERT_EQ(hive.createKey(kGlobal, key), error::kSuccess);
+    const std::vector<std::string> kept = {".registry.reg.keep", "registry.reg.AbC123",
+                                           ".other.reg.AbC123"};
+    for (const std::string &name : kept) {
+        writeFile(inFolder("machine/" + name), "x");
+    }
+    // What a writer killed between making its copy and renaming it leaves behind.
+    writeFile(inFolder("machine/.registry.reg.AbC123"), "left by a killed writer");
+    ASSERT_EQ(key.setValue("CalTimeOut", RegistryValue::dword(30)), error::kSuccess);
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(inFolder("machine"))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"registry.reg", "registry.reg.lock"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(RegistryHiveTest, AHiveThatIsNoRegularFileIsAnErrorNotAHang) {
