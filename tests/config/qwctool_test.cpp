@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "config/optionfile.h"
+#include "config/optionnode.h"
 #include "optionfilefixture.h"
 
 extern char **environ;
@@ -120,6 +121,41 @@ TEST(QwcToolTest, DumpBuildDumpGivesTheSameText) {
     std::string text;
     EXPECT_EQ(rebuilt.getString("b\\X Y", &text), ODS_TYPE_STRING);
     EXPECT_EQ(text, "two");
+}
+
+// Names the loader could mistake for separators or for the root keep their place in the tree.
+TEST(QwcToolTest, EmptyNamesAndRootLikeNamesSurviveDumpAndBuild) {
+    for (const char *rootName : {"ROOT", ""}) {
+        test::TemporaryFolder folder;
+        const std::string root = std::string(rootName) + "\\";
+        test::OptionFileBuilder(rootName, nullptr)
+            .entry(root + "\\kid", ODS_DWord(1))
+            .entry(root + "a\\\\deep", ODS_DWord(2))
+            .entry(root + "ROOTS\\x", ODS_DWord(3))
+            .entry(root + "plain", ODS_DWord(4))
+            .saveTo(folder.file("first.qwc"));
+        const ToolRun first = runTool(folder, {"dump", folder.file("first.qwc")});
+        ASSERT_EQ(first.exitCode, 0) << first.errors;
+        writeText(folder.file("dump.txt"), first.output);
+        const ToolRun build =
+            runTool(folder, {"build", folder.file("dump.txt"), folder.file("second.qwc")});
+        ASSERT_EQ(build.exitCode, 0) << build.errors;
+        const ToolRun second = runTool(folder, {"dump", folder.file("second.qwc")});
+        EXPECT_EQ(second.output, first.output);
+
+        for (const char *fileName : {"first.qwc", "second.qwc"}) {
+            const OPTION_FILE store(folder.file(fileName));
+            uint32_t value = 0;
+            EXPECT_EQ(store.getDWord(root + "\\kid", &value), ODS_TYPE_DWORD) << fileName;
+            EXPECT_EQ(value, 1u);
+            EXPECT_EQ(store.getDWord(root + "a\\\\deep", &value), ODS_TYPE_DWORD) << fileName;
+            EXPECT_EQ(store.getDWord(root + "ROOTS\\x", &value), ODS_TYPE_DWORD) << fileName;
+            EXPECT_EQ(value, 3u);
+            EXPECT_EQ(store.getDWord(root + "plain", &value), ODS_TYPE_DWORD) << fileName;
+            EXPECT_EQ(store.root().child("kid"), nullptr) << fileName << first.output;
+            EXPECT_EQ(store.root().child("x"), nullptr) << fileName << first.output;
+        }
+    }
 }
 
 TEST(QwcToolTest, BuildsTheReadmeExample) {
