@@ -7,7 +7,6 @@
 
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
-#include "platform/registry.h"
 #include "support/fuzzdevices.h"
 
 namespace {
@@ -26,14 +25,11 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     using namespace korvex;
-    fuzz::FuzzBytes input(data, size);
-    fuzz::FuzzDriverDevice driver(input);
-    fuzz::FuzzHid hid(input);
-    fuzz::NoSleeper sleeper;
+    fuzz::FuzzedPlatform fuzzed(data, size);
+    fuzz::FuzzBytes &input = fuzzed.input;
     OneDisplay displays;
-    platform::RegistryHive hive("/nonexistent/korvex-fuzz/registry.reg");
     model::QWDriverInterface deviceModel(
-        model::PlatformServices{hive, driver, hid, displays, sleeper});
+        model::PlatformServices{fuzzed.hive, fuzzed.driver, fuzzed.hid, displays, fuzzed.sleeper});
     deviceModel.setReplyTimeout(0);
 
     while (!input.empty()) {

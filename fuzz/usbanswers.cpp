@@ -6,17 +6,13 @@
 
 #include "link/controllerlink.h"
 #include "link/ioctlcodes.h"
-#include "platform/registry.h"
 #include "support/fuzzdevices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     using namespace korvex;
-    fuzz::FuzzBytes input(data, size);
-    fuzz::FuzzDriverDevice driver(input);
-    fuzz::FuzzHid hid(input);
-    fuzz::NoSleeper sleeper;
-    const platform::RegistryHive hive("/nonexistent/korvex-fuzz/registry.reg");
-    link::ControllerLink controllerLink(hive, driver, hid, sleeper);
+    fuzz::FuzzedPlatform fuzzed(data, size);
+    fuzz::FuzzBytes &input = fuzzed.input;
+    link::ControllerLink controllerLink(fuzzed.hive, fuzzed.driver, fuzzed.hid, fuzzed.sleeper);
 
     controllerLink.usbControllerCount();
     controllerLink.loadUsbControllerList();

@@ -12,6 +12,7 @@
 
 #include "platform/driverdevice.h"
 #include "platform/hid.h"
+#include "platform/registry.h"
 #include "platform/sleeper.h"
 
 namespace korvex::fuzz {
@@ -147,6 +148,18 @@ private:
 class NoSleeper : public platform::Sleeper {
 public:
     void sleepMs(unsigned) override {}
+};
+
+// The platform services a link or device model is built on, all answering from one input;
+// the hive is absent, as on a machine without the drivers' keys.
+struct FuzzedPlatform {
+    FuzzedPlatform(const uint8_t *data, size_t size) : input(data, size) {}
+
+    FuzzBytes input;
+    FuzzDriverDevice driver{input};
+    FuzzHid hid{input};
+    NoSleeper sleeper;
+    platform::RegistryHive hive{"/nonexistent/korvex-fuzz/registry.reg"};
 };
 
 }  // namespace korvex::fuzz

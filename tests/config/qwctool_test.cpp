@@ -88,6 +88,30 @@ std::string readmeExample() {
     return example;
 }
 
+// Dumps first.qwc, builds the dump into second.qwc and dumps that: the two dumps, and
+// whether every step succeeded.
+struct RoundTrip {
+    bool done = false;
+    std::string first;
+    std::string second;
+};
+
+RoundTrip dumpBuildDump(const test::TemporaryFolder &folder) {
+    RoundTrip trip;
+    const ToolRun first = runTool(folder, {"dump", folder.file("first.qwc")});
+    EXPECT_EQ(first.exitCode, 0) << first.errors;
+    writeText(folder.file("dump.txt"), first.output);
+    const ToolRun build =
+        runTool(folder, {"build", folder.file("dump.txt"), folder.file("second.qwc")});
+    EXPECT_EQ(build.exitCode, 0) << build.errors;
+    const ToolRun second = runTool(folder, {"dump", folder.file("second.qwc")});
+    EXPECT_EQ(second.exitCode, 0) << second.errors;
+    trip.done = first.exitCode == 0 && build.exitCode == 0 && second.exitCode == 0;
+    trip.first = first.output;
+    trip.second = second.output;
+    return trip;
+}
+
 TEST(QwcToolTest, DumpBuildDumpGivesTheSameText) {
     test::TemporaryFolder folder;
     test::OptionFileBuilder("Preset%\"", std::make_unique<ODS_DWord>(0x80000001))
@@ -99,23 +123,17 @@ TEST(QwcToolTest, DumpBuildDumpGivesTheSameText) {
         .entry("c\\text", ODS_String(""))
         .saveTo(folder.file("first.qwc"));
 
-    const ToolRun first = runTool(folder, {"dump", folder.file("first.qwc")});
-    ASSERT_EQ(first.exitCode, 0) << first.errors;
-    writeText(folder.file("dump.txt"), first.output);
-    const ToolRun build =
-        runTool(folder, {"build", folder.file("dump.txt"), folder.file("second.qwc")});
-    ASSERT_EQ(build.exitCode, 0) << build.errors;
-    const ToolRun second = runTool(folder, {"dump", folder.file("second.qwc")});
-    ASSERT_EQ(second.exitCode, 0) << second.errors;
-    EXPECT_EQ(second.output, first.output);
+    const RoundTrip trip = dumpBuildDump(folder);
+    ASSERT_TRUE(trip.done);
+    EXPECT_EQ(trip.second, trip.first);
 
-    EXPECT_NE(first.output.find("root \"Preset%25%22\" dword 2147483649\n"), std::string::npos)
-        << first.output;
-    EXPECT_NE(first.output.find("node \"b\\x y\" string \"two%00parts %22quoted%22 100%25\"\n"),
+    EXPECT_NE(trip.first.find("root \"Preset%25%22\" dword 2147483649\n"), std::string::npos)
+        << trip.first;
+    EXPECT_NE(trip.first.find("node \"b\\x y\" string \"two%00parts %22quoted%22 100%25\"\n"),
               std::string::npos)
-        << first.output;
-    EXPECT_NE(first.output.find("node \"b\\%E9t%E9\" bool 7\n"), std::string::npos);
-    EXPECT_NE(first.output.find("node \"a\\raw\" unknown 00 7F FF\n"), std::string::npos);
+        << trip.first;
+    EXPECT_NE(trip.first.find("node \"b\\%E9t%E9\" bool 7\n"), std::string::npos);
+    EXPECT_NE(trip.first.find("node \"a\\raw\" unknown 00 7F FF\n"), std::string::npos);
 
     const OPTION_FILE rebuilt(folder.file("second.qwc"));
     std::string text;
@@ -134,14 +152,9 @@ TEST(QwcToolTest, EmptyNamesAndRootLikeNamesSurviveDumpAndBuild) {
             .entry(root + "ROOTS\\x", ODS_DWord(3))
             .entry(root + "plain", ODS_DWord(4))
             .saveTo(folder.file("first.qwc"));
-        const ToolRun first = runTool(folder, {"dump", folder.file("first.qwc")});
-        ASSERT_EQ(first.exitCode, 0) << first.errors;
-        writeText(folder.file("dump.txt"), first.output);
-        const ToolRun build =
-            runTool(folder, {"build", folder.file("dump.txt"), folder.file("second.qwc")});
-        ASSERT_EQ(build.exitCode, 0) << build.errors;
-        const ToolRun second = runTool(folder, {"dump", folder.file("second.qwc")});
-        EXPECT_EQ(second.output, first.output);
+        const RoundTrip trip = dumpBuildDump(folder);
+        ASSERT_TRUE(trip.done);
+        EXPECT_EQ(trip.second, trip.first);
 
         for (const char *fileName : {"first.qwc", "second.qwc"}) {
             const OPTION_FILE store(folder.file(fileName));
@@ -152,8 +165,8 @@ TEST(QwcToolTest, EmptyNamesAndRootLikeNamesSurviveDumpAndBuild) {
             EXPECT_EQ(store.getDWord(root + "ROOTS\\x", &value), ODS_TYPE_DWORD) << fileName;
             EXPECT_EQ(value, 3u);
             EXPECT_EQ(store.getDWord(root + "plain", &value), ODS_TYPE_DWORD) << fileName;
-            EXPECT_EQ(store.root().child("kid"), nullptr) << fileName << first.output;
-            EXPECT_EQ(store.root().child("x"), nullptr) << fileName << first.output;
+            EXPECT_EQ(store.root().child("kid"), nullptr) << fileName << trip.first;
+            EXPECT_EQ(store.root().child("x"), nullptr) << fileName << trip.first;
         }
     }
 }
