@@ -31,7 +31,9 @@ SingleInstance::Result SingleInstance::acquire() {
     }
     // The lock is what tells a live owner from a dead one: a segment that cannot be had
     // while we hold it is a dead owner's and blocks nothing.
-    createSegment();
+    if (!createSegment()) {
+        segmentProblem_ = segment_.errorString();
+    }
     return Result::Acquired;
 }
 

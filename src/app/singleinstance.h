@@ -26,12 +26,16 @@ public:
     Result acquire();
     // Why acquire() failed, when it did.
     const std::string &error() const { return lock_.error(); }
+    // Empty, or why the segment is missing although the lock is held (the run goes on:
+    // the lock alone keeps a second instance out).
+    const QString &segmentProblem() const { return segmentProblem_; }
 
 private:
     bool createSegment();
 
     platform::InstanceLock lock_;
     QSharedMemory segment_;
+    QString segmentProblem_;
 };
 
 }  // namespace korvex::app

@@ -107,6 +107,10 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
             out.errors << "velmora: " << instance.error() << '\n';
             return 1;
         case SingleInstance::Result::Acquired:
+            if (!instance.segmentProblem().isEmpty()) {
+                out.errors << "velmora: no instance segment: "
+                           << instance.segmentProblem().toStdString() << '\n';
+            }
             break;
     }
 
