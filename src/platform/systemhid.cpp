@@ -9,6 +9,7 @@
 #include "platform/hidhub.h"
 #include "platform/hidopenfirst.h"
 #include "platform/hubprotocol.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::platform {
 
@@ -23,8 +24,23 @@ bool isHubDevicePath(const std::string &path) {
 SystemHid::SystemHid(std::unique_ptr<Hid> hardware, std::unique_ptr<Hid> hub)
     : hardware_(std::move(hardware)), hub_(std::move(hub)) {}
 
+const std::vector<HidDeviceInfo> &SystemHid::hardwareDevices(uint16_t vendorId,
+                                                             uint16_t productId) {
+    const uint64_t operation = RegistryOperation::current();
+    if (operation == 0 || operation != hardwareListedIn_) {
+        hardwareListed_.clear();
+        hardwareListedIn_ = operation;
+    }
+    const uint32_t ids = static_cast<uint32_t>(vendorId) << 16 | productId;
+    auto listed = hardwareListed_.find(ids);
+    if (listed == hardwareListed_.end()) {
+        listed = hardwareListed_.emplace(ids, hardware_->enumerate(vendorId, productId)).first;
+    }
+    return listed->second;
+}
+
 std::vector<HidDeviceInfo> SystemHid::enumerate(uint16_t vendorId, uint16_t productId) {
-    std::vector<HidDeviceInfo> devices = hardware_->enumerate(vendorId, productId);
+    std::vector<HidDeviceInfo> devices = hardwareDevices(vendorId, productId);
     std::vector<HidDeviceInfo> hubDevices = hub_->enumerate(vendorId, productId);
     devices.insert(devices.end(), std::make_move_iterator(hubDevices.begin()),
                    std::make_move_iterator(hubDevices.end()));

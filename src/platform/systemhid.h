@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +23,16 @@ public:
                                          HidOpenMode mode) override;
 
 private:
+    // The hardware backend's list, scanned once per registry operation
+    // (registryoperation.h): its scan of the kernel's devices costs a walk of sysfs, and a
+    // refresh asks for it with every tunnel request and HID-path lookup. Devices that come or
+    // go show at the next operation. The hub is asked every time.
+    const std::vector<HidDeviceInfo> &hardwareDevices(uint16_t vendorId, uint16_t productId);
+
     std::unique_ptr<Hid> hardware_;
     std::unique_ptr<Hid> hub_;
+    std::map<uint32_t, std::vector<HidDeviceInfo>> hardwareListed_;  // by vendor << 16 | product
+    uint64_t hardwareListedIn_ = 0;
 };
 
 // Whether a device path has the hub's shape (hub::kPathPrefix, in any case).

@@ -8,6 +8,7 @@
 
 #include "fakehub.h"
 #include "platform/hidhub.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::platform {
 namespace {
@@ -66,6 +67,28 @@ TEST_F(SystemHidTest, EnumerateListsHardwareFirstThenHub) {
     // The first listed device is the hardware's, so openFirst asks the hardware.
     EXPECT_CALL(*hardware_, openPath("/dev/hidraw7", HidOpenMode::ReadWrite));
     EXPECT_EQ(hid_->openFirst(0x2B6F, 0x0001, HidOpenMode::ReadWrite), nullptr);
+}
+
+TEST_F(SystemHidTest, TheHardwareIsScannedOncePerRegistryOperation) {
+    EXPECT_CALL(*hardware_, enumerate(0x2B6F, 0x0001))
+        .Times(3)
+        .WillRepeatedly(Return(std::vector<HidDeviceInfo>{}));
+    EXPECT_CALL(*hardware_, enumerate(0x2B6F, 0x8100))
+        .Times(1)
+        .WillRepeatedly(Return(std::vector<HidDeviceInfo>{}));
+    {
+        const RegistryOperation operation;
+        for (int lookup = 0; lookup < 5; ++lookup) {
+            // The hub is still asked every time.
+            EXPECT_EQ(hid_->enumerate(0x2B6F, 0x0001).size(), 1u);
+        }
+        hid_->enumerate(0x2B6F, 0x8100);
+    }
+    {
+        const RegistryOperation next;
+        hid_->enumerate(0x2B6F, 0x0001);
+    }
+    hid_->enumerate(0x2B6F, 0x0001);
 }
 
 TEST_F(SystemHidTest, HubShapedPathsOpenOnTheHubWhateverTheirCase) {
