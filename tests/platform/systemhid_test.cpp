@@ -69,7 +69,7 @@ TEST_F(SystemHidTest, EnumerateListsHardwareFirstThenHub) {
     EXPECT_EQ(hid_->openFirst(0x2B6F, 0x0001, HidOpenMode::ReadWrite), nullptr);
 }
 
-TEST_F(SystemHidTest, TheHardwareIsScannedOncePerRegistryOperation) {
+TEST_F(SystemHidTest, DevicesAreListedOncePerRegistryOperation) {
     EXPECT_CALL(*hardware_, enumerate(0x2B6F, 0x0001))
         .Times(3)
         .WillRepeatedly(Return(std::vector<HidDeviceInfo>{}));
@@ -79,14 +79,13 @@ TEST_F(SystemHidTest, TheHardwareIsScannedOncePerRegistryOperation) {
     {
         const RegistryOperation operation;
         for (int lookup = 0; lookup < 5; ++lookup) {
-            // The hub is still asked every time.
             EXPECT_EQ(hid_->enumerate(0x2B6F, 0x0001).size(), 1u);
         }
         hid_->enumerate(0x2B6F, 0x8100);
     }
     {
         const RegistryOperation next;
-        hid_->enumerate(0x2B6F, 0x0001);
+        EXPECT_EQ(hid_->enumerate(0x2B6F, 0x0001).size(), 1u);
     }
     hid_->enumerate(0x2B6F, 0x0001);
 }
