@@ -7,5 +7,6 @@ korvex_add_fuzzer(emulatorrequests
   SOURCES ${fuzz_emulator_sources} ${KORVEX_REGISTRY_SOURCES}
           ${PROJECT_SOURCE_DIR}/src/platform/wire.cpp
           ${PROJECT_SOURCE_DIR}/src/platform/paths.cpp
+          ${PROJECT_SOURCE_DIR}/src/platform/emulatorcontrol.cpp
   LIBRARIES Qt6::Core Threads::Threads)
 target_include_directories(fuzz_emulatorrequests PRIVATE ${PROJECT_SOURCE_DIR}/emulator)

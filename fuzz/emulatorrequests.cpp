@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "link/littleendian.h"
 #include "platform/hubprotocol.h"
 #include "platform/registry.h"
 #include "scenario.h"
@@ -51,9 +52,7 @@ emu::World &world() {
 void boundInputWaits(std::vector<uint8_t> &stream) {
     size_t position = 0;
     while (position + 4 <= stream.size()) {
-        const uint32_t length = stream[position] | stream[position + 1] << 8 |
-                                stream[position + 2] << 16 |
-                                static_cast<uint32_t>(stream[position + 3]) << 24;
+        const uint32_t length = link::loadU32(stream.data() + position);
         const size_t body = position + 4;
         if (length >= 9 && body + 9 <= stream.size() &&
             stream[body] == platform::hub::kReadInputReport) {

@@ -5,4 +5,5 @@ file(GLOB fuzz_link_sources ${PROJECT_SOURCE_DIR}/src/link/*.cpp)
 list(FILTER fuzz_link_sources EXCLUDE REGEX "scriptlink\\.cpp$")
 set(KORVEX_FUZZ_LINK_SOURCES ${fuzz_link_sources} ${KORVEX_REGISTRY_SOURCES}
     ${PROJECT_SOURCE_DIR}/src/platform/paths.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/safefile.cpp)
+    ${PROJECT_SOURCE_DIR}/src/platform/safefile.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/currentfolder.cpp)
