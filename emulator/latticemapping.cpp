@@ -158,13 +158,14 @@ GridPosition LatticeMapping::map(double x, double y) const {
     size_t bestColumn = 0;
     size_t bestRow = 0;
     CellPlace best{0.0, 0.0, std::numeric_limits<double>::infinity()};
-    // Cells in a fixed order, the first that holds the point wins; only a border cell
-    // may take a point that no cell holds.
+    // Cells in a fixed order, the first that holds the point wins. A point that none
+    // holds, beyond the measured area or lost to rounding on a shared edge, takes the
+    // cell it lies nearest to in the cells' own coordinates: a border cell outside,
+    // either neighbour on an edge.
     for (size_t row = 0; row <= lastRow && best.outside > kInsideTolerance; ++row) {
         for (size_t column = 0; column <= lastColumn; ++column) {
             const CellPlace place = placeIn(column, row, x, y);
-            const bool border = row == 0 || row == lastRow || column == 0 || column == lastColumn;
-            if (place.outside <= kInsideTolerance || (border && place.outside < best.outside)) {
+            if (place.outside < best.outside) {
                 best = place;
                 bestColumn = column;
                 bestRow = row;
