@@ -101,9 +101,7 @@ void CalibrationTab::on_verticalSlider_valueChanged(int value) {
     preview_->setPointCount(pointCount_);
     setRangeOnInsetSlider(asInt(set.minimumInset), asInt(set.maximumInset));
 
-    // Positions past the table have no memory: they start from their set's default each time.
-    const bool remembered = value >= 0 && value < rememberedInsetCount;
-    int *memory = remembered ? &rememberedInsets_[static_cast<size_t>(value)] : nullptr;
+    int *memory = rememberedInset(value);
     const int insetToShow = memory != nullptr && *memory != -1 ? *memory : asInt(set.defaultInset);
     applyInset(insetToShow);
     ui_->insetSlider->setValue(insetToShow);
@@ -115,6 +113,16 @@ void CalibrationTab::on_verticalSlider_valueChanged(int value) {
     updateTexts();
 }
 
+int *CalibrationTab::rememberedInset(int sliderPosition) {
+    // The table follows the sets, so with more sets than places the ones that go without a
+    // memory are the largest, the least used, and the table is never written past.
+    const int setIndex = static_cast<int>(deviceModel_->pointSets().size()) - 1 - sliderPosition;
+    if (setIndex < 0 || setIndex >= rememberedInsetCount) {
+        return nullptr;
+    }
+    return &rememberedInsets_[static_cast<size_t>(setIndex)];
+}
+
 void CalibrationTab::applyInset(int value) {
     ui_->insetLabel->setText(translated("Inset: ") + QString::number(value, 10) + "%");
     preview_->setInset(value);
@@ -124,9 +132,8 @@ void CalibrationTab::applyInset(int value) {
 void CalibrationTab::on_insetSlider_valueChanged(int value) {
     applyInset(value);
     if (insetMovedByUser_) {
-        const int position = ui_->verticalSlider->value();
-        if (position >= 0 && position < rememberedInsetCount) {
-            rememberedInsets_[static_cast<size_t>(position)] = ui_->insetSlider->value();
+        if (int *memory = rememberedInset(ui_->verticalSlider->value())) {
+            *memory = ui_->insetSlider->value();
         }
         insetMovedByUser_ = false;
     }
@@ -184,12 +191,8 @@ void CalibrationTab::gotFocus() {
 }
 
 void CalibrationTab::on_calibrationButton_clicked() {
-    const calscreen::CalibrationWindowSettings settings{deviceModel_->currentDisplay(),
-                                                        pointCount_,
-                                                        inset_,
-                                                        calibrationMode(),
-                                                        true,
-                                                        true};
+    const calscreen::CalibrationWindowSettings settings{
+        deviceModel_->currentDisplay(), pointCount_, inset_, calibrationMode(), true, true};
     auto *window = new calscreen::CalibrationWindow(*deviceModel_, settings, this);
     calscreen::calibrationWidget *screen = window->screen();
     calibrationWindow_ = window;

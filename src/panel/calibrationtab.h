@@ -30,7 +30,7 @@ class CalibrationTab : public QDialog {
     Q_OBJECT
 
 public:
-    // Point-set slider positions whose inset the page remembers.
+    // Point sets whose inset the page remembers, from the first.
     static constexpr int rememberedInsetCount = 8;
 
     CalibrationTab(QWidget *parent, model::QWDriverInterface *deviceModel);
@@ -66,6 +66,8 @@ protected:
 
 private:
     bool advancedView() const;
+    // The remembered inset of the set at this slider position; null when it has none.
+    int *rememberedInset(int sliderPosition);
     void applyInset(int value);
     void refreshLinearizationChoice();
     void updateTexts();

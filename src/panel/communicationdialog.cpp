@@ -45,10 +45,11 @@ void communicationDialog::paintEvent(QPaintEvent *) {
     painter.setBrush(QColor(240, 240, 240));
     painter.drawRect(frame);
     painter.setFont(QFont(QStringLiteral("Arial"), 10));
-    painter.drawText(frame, Qt::AlignCenter,
-                     QCoreApplication::translate(
-                         "communicationDialog",
-                         "Communicating with Driver / Controller\n\nPlease do not touch the screen."));
+    painter.drawText(
+        frame, Qt::AlignCenter,
+        QCoreApplication::translate(
+            "communicationDialog",
+            "Communicating with Driver / Controller\n\nPlease do not touch the screen."));
 }
 
 }  // namespace korvex::panel

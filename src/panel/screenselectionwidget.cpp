@@ -26,14 +26,12 @@ QString translated(const char *text) {
 
 }  // namespace
 
-ScreenSelectionWidget::ScreenSelectionWidget(QWidget *parent,
-                                             model::QWDriverInterface *deviceModel)
+ScreenSelectionWidget::ScreenSelectionWidget(QWidget *parent, model::QWDriverInterface *deviceModel)
     : QWidget(parent), deviceModel_(deviceModel) {
     buildMonitorList();
     countdown_ = static_cast<int>(deviceModel_->globalSettings()->calibrationTimeIn);
     formatCountdownText();
-    connect(&countdownTimer_, &QTimer::timeout, this,
-            &ScreenSelectionWidget::autoCalQTimerTimeout);
+    connect(&countdownTimer_, &QTimer::timeout, this, &ScreenSelectionWidget::autoCalQTimerTimeout);
     countdownTimer_.start(countdownInterval);
     if (deviceModel_->displayCount() > 1) {
         setToolTip(translated("Double-click display to associate controller"));
@@ -49,9 +47,9 @@ void ScreenSelectionWidget::buildMonitorList() {
         const platform::DisplayRect &rectangle = display->rectangle;
         MonitorEntry entry;
         entry.number = display->number;
-        entry.desktopRectangle = QRect(rectangle.left, rectangle.top,
-                                       rectangle.right - rectangle.left,
-                                       rectangle.bottom - rectangle.top);
+        entry.desktopRectangle =
+            QRect(rectangle.left, rectangle.top, rectangle.right - rectangle.left,
+                  rectangle.bottom - rectangle.top);
         desktopLeft_ = std::min(desktopLeft_, rectangle.left);
         desktopTop_ = std::min(desktopTop_, rectangle.top);
         desktopRight_ = std::max(desktopRight_, rectangle.right);
@@ -78,10 +76,9 @@ void ScreenSelectionWidget::layoutMonitors() {
     for (MonitorEntry &entry : monitors_) {
         const QRect &desktop = entry.desktopRectangle;
         const QPoint first = mapToWidget(desktop.topLeft(), cornerOffset);
-        const QPoint second =
-            mapToWidget(QPoint(desktop.left() + desktop.width() - 1,
-                               desktop.top() + desktop.height() - 1),
-                        farCornerOffset);
+        const QPoint second = mapToWidget(
+            QPoint(desktop.left() + desktop.width() - 1, desktop.top() + desktop.height() - 1),
+            farCornerOffset);
         entry.widgetRectangle = QRect(first, second - QPoint(1, 1));
     }
 }
@@ -112,8 +109,8 @@ void ScreenSelectionWidget::paintEvent(QPaintEvent *) {
         if (static_cast<int>(index) == selected_) {
             painter.setPen(QPen(Qt::black, 4));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRect(area.topLeft() - QPoint(2, 2),
-                                   area.bottomRight() + QPoint(3, 3)));
+            painter.drawRect(
+                QRect(area.topLeft() - QPoint(2, 2), area.bottomRight() + QPoint(3, 3)));
         }
         painter.setPen(monitorPen_);
         painter.setBrush(monitorBrush_);

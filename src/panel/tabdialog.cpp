@@ -19,7 +19,6 @@ constexpr int initialFocusDelay = 100;
 constexpr int firstSettingsTab = 2;
 constexpr int lastSettingsTab = 5;
 
-
 }  // namespace
 
 TabDialog::TabDialog(QWidget *parent, model::QWDriverInterface *deviceModel)
