@@ -32,7 +32,9 @@ int asInt(uint32_t value) {
 CalibrationTab::CalibrationTab(QWidget *parent, model::QWDriverInterface *deviceModel)
     : QDialog(parent), ui_(std::make_unique<Ui::Calibration>()), deviceModel_(deviceModel) {
     ui_->setupUi(this);
-    // The form's outer layout lives in its layout widget, which fills the page.
+    // The form's outer layout lives in its layout widget, which fills the page; the page keeps
+    // the form's size, which gives the preview its room.
+    setMinimumSize(size());
     auto *pageLayout = new QVBoxLayout(this);
     pageLayout->addWidget(ui_->layoutWidget);
 

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QVBoxLayout>
 
 #include "model/qwdriverinterface.h"
 #include "panel/brandingresources.h"
@@ -42,6 +43,11 @@ ScreenSelectionTab::ScreenSelectionTab(QWidget *parent, model::QWDriverInterface
                                        const BrandingResources *branding)
     : QDialog(parent), ui_(std::make_unique<Ui::ScreenSelection>()), deviceModel_(deviceModel) {
     ui_->setupUi(this);
+    // The form places its layout widget by hand; a page layout lets it fill the tab, so the
+    // picture grows with the dialog instead of being clipped by it.
+    setMinimumSize(size());
+    auto *pageLayout = new QVBoxLayout(this);
+    pageLayout->addWidget(ui_->gridLayoutWidget);
     picture_ = new ScreenSelectionWidget(ui_->gridLayoutWidget, deviceModel_);
     picture_->setMinimumSize(pictureMinimum);
     picture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
