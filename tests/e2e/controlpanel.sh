@@ -62,7 +62,8 @@ export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export_x11_leak_suppressions
 export KORVEX_MESSAGES_TO_STDERR=1
-start_emulated_world "$work" "$here/controlpanel.json" "$emulator" "$qwc" ||
+# The emulator plays the drivers' pointer: a touch outside calibration mode presses it.
+start_emulated_world "$work" "$here/controlpanel.json" "$emulator" "$qwc" --pointer-output ||
   fail "the emulator did not start: $(cat "$work/emulator.log")"
 pids+=("$emulator_pid")
 
@@ -93,15 +94,14 @@ closed_cleanly() {
 said() { grep -q "$1" "$work/velmora.out"; }
 
 # Answers the full-screen prompt on the display whose left edge is at $2 with a touch on
-# the controller $1, which the driver also turns into a pointer press; $3 names a
-# screenshot of it.
+# the controller $1, which the driver turns into a pointer press; $3 names a screenshot
+# of it.
 answer_touch_prompt() {
   local controller=$1 left=$2 before
   before=$(grep -c 'index detected from multi-controller dialog' "$work/velmora.out" || true)
   find_window_at "$left" 0 1920 1080 >/dev/null || fail "no full-screen prompt at x $left"
   [ -z "${3:-}" ] || shot "$3" "1920x1080+$left+0"
   "$emulator" touch --controller "$controller" --screen $((left + 700)) 500 --hold 100 >/dev/null
-  xdotool mousemove $((left + 700)) 500 click 1
   wait_until "[ \$(grep -c 'index detected from multi-controller dialog' \"$work/velmora.out\") -gt $before ]" ||
     fail "the prompt did not end"
 }
