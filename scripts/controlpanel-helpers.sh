@@ -10,6 +10,7 @@ panel_display_1="188 415"
 panel_display_2="471 415"
 calibration_button="388 595"
 ok_button="437 661"
+apply_button="609 661"
 cancel_button="523 661"
 
 # Runs the command (a string) until it succeeds, up to ten seconds.
@@ -86,4 +87,23 @@ double_click_panel_display() {
 # Presses keys in the control panel's window ($panel).
 panel_keys() {
   xdotool windowfocus "$panel" key "$@"
+}
+
+# The scenario file $1 with each controller mounted on the monitor of its display number
+# (the digits at the end of its display text) and its display text naming that monitor;
+# controllers of a number this desktop has no monitor for stay unmounted.
+mount_on_monitors() {
+  local monitors
+  monitors=$(xrandr --listmonitors | awk 'NR > 1 {
+    name = $2; sub(/^[+*]+/, "", name)
+    split($3, parts, /[x+]/); split(parts[1], width, "/"); split(parts[2], height, "/")
+    printf "{\"name\":\"%s\",\"x\":%d,\"y\":%d,\"width\":%d,\"height\":%d}\n",
+      name, parts[3], parts[4], width[1], height[1] }' | jq -s .)
+  jq --argjson monitors "$monitors" '.controllers |= map(
+    ((.display_text // "") | capture("(?<n>[0-9]+)$").n // "0" | tonumber) as $n
+    | if $n >= 1 and $n <= ($monitors | length) then
+        $monitors[$n - 1] as $m
+        | .display_text = "\\\\.\\" + $m.name
+        | .screen = {x: $m.x, y: $m.y, width: $m.width, height: $m.height}
+      else . end)' "$1"
 }
