@@ -12,7 +12,15 @@ constexpr uint32_t kIdentificationTextSize = 200;
 }  // namespace
 
 QWDriverInterface::QWDriverInterface(const PlatformServices &services)
+    : QWDriverInterface(services, nullptr) {}
+
+QWDriverInterface::QWDriverInterface(const PlatformServices &services, config::OptionStore &store)
+    : QWDriverInterface(services, &store) {}
+
+QWDriverInterface::QWDriverInterface(const PlatformServices &services, config::OptionStore *store)
     : services_(services),
+      ownStore_(store == nullptr ? std::make_unique<config::OptionStore>() : nullptr),
+      store_(store != nullptr ? *store : *ownStore_),
       link_(services.registry, services.driverDevice, services.hid, services.sleeper),
       registry_(services.registry) {
     refreshLists();
@@ -59,7 +67,7 @@ void QWDriverInterface::clearSavedTouchSound() {
 }
 
 void QWDriverInterface::loadPointSets() {
-    model::loadPointSets(pointSets_, &config::optionFile());
+    model::loadPointSets(pointSets_, &store_.file());
 }
 
 void QWDriverInterface::loadBuiltInPointSets() {

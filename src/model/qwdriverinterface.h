@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "config/optionstore.h"
 #include "link/controllerlink.h"
 #include "model/calibrationkind.h"
 #include "model/controllerconfigurations.h"
@@ -29,7 +31,10 @@ class QWDriverInterface {
 public:
     using CommunicationHook = std::function<void()>;
 
+    // The model reads the configuration through store, which the program entry shares
+    // with the scripting host; without one the model keeps a store of its own.
     explicit QWDriverInterface(const PlatformServices &services);
+    QWDriverInterface(const PlatformServices &services, config::OptionStore &store);
     virtual ~QWDriverInterface();
     QWDriverInterface(const QWDriverInterface &) = delete;
     QWDriverInterface &operator=(const QWDriverInterface &) = delete;
@@ -148,6 +153,8 @@ public:
     bool displayAssignmentPending() const { return displayAssignmentPending_; }
 
 private:
+    QWDriverInterface(const PlatformServices &services, config::OptionStore *store);
+
     void enumerateControllers();
     int32_t selectInDriver(const ControllerRecord &record, bool findHidPath);
     // The display list half of refreshLists: the desktop's monitors and the
@@ -170,6 +177,8 @@ private:
     void loadBuiltInPointSets();
 
     PlatformServices services_;
+    std::unique_ptr<config::OptionStore> ownStore_;
+    config::OptionStore &store_;
     link::ControllerLink link_;
     QWRegistry registry_;
 
