@@ -110,10 +110,11 @@ answer_touch_prompt() {
 set_global_dword CalTimeIn 1000
 set_global_dword CommDlgDelay 1500
 open_panel
-panel_shot panel-screen-selection
 panel_keys 1
 wait_until "said 'Setting last touched controller index 0 as active'" ||
   fail "key 1 did not make the first display's controller current"
+sleep 0.3
+panel_shot panel-screen-selection
 [ "$(field '.drivers.usb.selected')" = 0 ] || fail "the driver does not address controller 0"
 echo "ok: key 1 selects the first display and its controller"
 
