@@ -34,7 +34,7 @@ void QWDriverInterface::loadConfiguration() {
         if (!platform::enterFolder(suiteFolder) || !configurationFileReadable()) {
             // Without the installed configuration the driver is taken as absent and
             // USB controllers are reached over their HID interface only.
-            driverPresent_ = false;
+            selection_.driverPresent = false;
             loadBuiltInPointSets();
             return;
         }

@@ -35,31 +35,26 @@ TEST_P(IdentificationTest, NamesTheController) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, IdentificationTest,
-    ::testing::Values(IdentificationCase{"Capacitive",
-                                         {{0x56, 0x87}, {0x76, 21}, {0x99, 0}},
-                                         "KORVEX 12 Capacitive, Version 2.1",
-                                         2},
-                      IdentificationCase{"CustomNumber",
-                                         {{0x56, 0x04}, {0x76, 85}, {0x99, 3}},
-                                         "KORVEX 10s, Version 8.5, Custom 3",
-                                         2},
-                      // Firmware 8.5 reports its custom number as 0xFF.
-                      IdentificationCase{"NotReadyCustomAtEightFive",
-                                         {{0x56, 0x04}, {0x76, 85}, {0x99, 0xFF}},
-                                         "KORVEX 10s, Version 8.5, Custom 255",
-                                         2},
-                      IdentificationCase{"ErrorState",
-                                         {{0x56, 0x01}, {0x76, 254}, {0x99, 0}},
-                                         "KORVEX 12, ER",
-                                         2},
-                      IdentificationCase{"ClassWithoutPrefix",
-                                         {{0x56, 0xD6}, {0x76, 10}, {0x99, 0}},
-                                         "Vantro, Version 1.0",
-                                         2},
-                      IdentificationCase{"UnknownCode",
-                                         {{0x56, 0x09}, {0x76, 21}},
-                                         "Controller information unavailable",
-                                         0}),
+    ::testing::Values(
+        IdentificationCase{"Capacitive",
+                           {{0x56, 0x87}, {0x76, 21}, {0x99, 0}},
+                           "KORVEX 12 Capacitive, Version 2.1",
+                           2},
+        IdentificationCase{"CustomNumber",
+                           {{0x56, 0x04}, {0x76, 85}, {0x99, 3}},
+                           "KORVEX 10s, Version 8.5, Custom 3",
+                           2},
+        // Firmware 8.5 reports its custom number as 0xFF.
+        IdentificationCase{"NotReadyCustomAtEightFive",
+                           {{0x56, 0x04}, {0x76, 85}, {0x99, 0xFF}},
+                           "KORVEX 10s, Version 8.5, Custom 255",
+                           2},
+        IdentificationCase{
+            "ErrorState", {{0x56, 0x01}, {0x76, 254}, {0x99, 0}}, "KORVEX 12, ER", 2},
+        IdentificationCase{
+            "ClassWithoutPrefix", {{0x56, 0xD6}, {0x76, 10}, {0x99, 0}}, "Vantro, Version 1.0", 2},
+        IdentificationCase{
+            "UnknownCode", {{0x56, 0x09}, {0x76, 21}}, "Controller information unavailable", 0}),
     [](const ::testing::TestParamInfo<IdentificationCase> &caseInfo) {
         return caseInfo.param.name;
     });
