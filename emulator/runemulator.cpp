@@ -11,12 +11,13 @@
 #include "scenario.h"
 #include "servers.h"
 #include "world.h"
+#include "xpointer.h"
 
 namespace korvex::emu {
 
-int runEmulator(const std::string &scenarioPath) {
+int runEmulator(const RunOptions &options) {
     std::string error;
-    auto scenario = loadScenarioFile(scenarioPath, error);
+    auto scenario = loadScenarioFile(options.scenarioPath, error);
     if (!scenario) {
         std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
         return 2;
@@ -34,6 +35,18 @@ int runEmulator(const std::string &scenarioPath) {
     const platform::RegistryHive hive(platform::registryHivePath());
     World world(std::move(*scenario), hive);
     world.writeHiveEntries();
+
+    // Before the sockets: an emulator that cannot have the pointer never looks ready.
+    std::unique_ptr<XPointer> pointer;
+    if (options.pointerInput || options.pointerOutput) {
+        pointer = options.pointerInput ? XPointer::startInput(world, error)
+                                       : XPointer::startOutput(world, error);
+        if (!pointer) {
+            std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
+            world.stop();
+            return 1;
+        }
+    }
 
     std::vector<std::unique_ptr<UnixServer>> servers;
     if (world.usbDriverPresent()) {
@@ -54,6 +67,7 @@ int runEmulator(const std::string &scenarioPath) {
     }
     int received = 0;
     sigwait(&stopSignals, &received);
+    pointer.reset();
     world.stop();
     for (auto server = servers.rbegin(); server != servers.rend(); ++server) {
         (*server)->stop();
