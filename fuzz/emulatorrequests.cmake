@@ -3,6 +3,9 @@
 include(${PROJECT_SOURCE_DIR}/src/platform/registry.cmake)
 file(GLOB fuzz_emulator_sources ${PROJECT_SOURCE_DIR}/emulator/*.cpp)
 list(FILTER fuzz_emulator_sources EXCLUDE REGEX "/main\\.cpp$")
+# The requests need no X server: the emulator without its X pointer, as a build without
+# the X libraries has it.
+list(FILTER fuzz_emulator_sources EXCLUDE REGEX "/xpointer\\.cpp$")
 korvex_add_fuzzer(emulatorrequests
   SOURCES ${fuzz_emulator_sources} ${KORVEX_REGISTRY_SOURCES}
           ${PROJECT_SOURCE_DIR}/src/platform/wire.cpp
