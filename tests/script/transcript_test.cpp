@@ -130,8 +130,7 @@ TEST_P(Transcript, MatchesItsExpectedFile) {
     // Chunk names and file names carry the checkout's path (which Lua shortens to
     // "..." and its last characters when it is long), stack listings the state's
     // addresses.
-    actual = std::regex_replace(actual, std::regex("[^\\s\"]*/([A-Za-z0-9_-]+\\.(lua|txt))"),
-                                "$1");
+    actual = std::regex_replace(actual, std::regex("[^\\s\"]*/([A-Za-z0-9_-]+\\.(lua|txt))"), "$1");
     actual = std::regex_replace(actual, std::regex("\t0x[0-9a-f]+\n"), "\t<address>\n");
     actual = std::regex_replace(actual, std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}"),
                                 "<build date>");
