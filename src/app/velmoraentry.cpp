@@ -12,8 +12,9 @@
 #include "app/optionhandling.h"
 #include "app/optionparser.h"
 #include "app/singleinstance.h"
-#include "link/scriptlink.h"
+#include "calscreen/calibrationwindow.h"
 #include "model/qwdriverinterface.h"
+#include "panel/controlpanel.h"
 #include "platform/displays.h"
 #include "platform/driverdevice.h"
 #include "platform/hid.h"
@@ -38,34 +39,18 @@ struct SystemServices {
     }
 };
 
-// The script link's operations reach the controllers through the one device model
-// while it lives.
-class ScriptLinkRegistration {
-public:
-    explicit ScriptLinkRegistration(model::QWDriverInterface &model) {
-        link::registerDeviceModel(&model);
-    }
-    ~ScriptLinkRegistration() { link::registerDeviceModel(nullptr); }
-    ScriptLinkRegistration(const ScriptLinkRegistration &) = delete;
-    ScriptLinkRegistration &operator=(const ScriptLinkRegistration &) = delete;
-};
-
-// Arrives with the scripting host: hands it the device model, empties the debug log,
-// runs "default.lua" and loads the controller configurations.
+// Scripting host step (arrives with src/script): the host gets the device model and
+// its script link, empties the debug log, runs "default.lua" (runStartupScript) and
+// loads the controller configurations (loadConfigurations), which it hands to the
+// model with setControllerConfigurations; closeScriptHost ends it when the run ends.
 void startScriptingHost(model::QWDriverInterface &) {}
 
-// Arrives with the communication wait box of the control panel.
+// Wait box step (arrives with the control panel): the communication wait box.
 void createCommunicationWaitBox() {}
 
-// Arrives with the communication wait box: its show and hide become the device
-// model's begin and end hooks.
+// Wait box step: the box's show and hide become the device model's begin and end
+// hooks (setBeginCommunicationHook, setEndCommunicationHook).
 void registerCommunicationHooks(model::QWDriverInterface &) {}
-
-// Arrives with the control panel (TabDialog); returns the event loop's result.
-int runControlPanel(model::QWDriverInterface &, std::ostream &errors) {
-    errors << "velmora: the control panel is not available in this build\n";
-    return 0;
-}
 
 std::vector<std::string> argumentWords(int argc, char **argv) {
     std::vector<std::string> words;
@@ -105,7 +90,6 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
 
     SystemServices system;
     model::QWDriverInterface model(system.services());
-    const ScriptLinkRegistration scriptLink(model);
     startScriptingHost(model);
     createCommunicationWaitBox();
     const std::vector<std::string> words =
@@ -141,10 +125,12 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
 
     if (state.calibrationRequested) {
         state.runControlPanel = false;
-        const std::unique_ptr<QDialog> window = buildCalibrationWindow(model, state);
+        calscreen::CalibrationWindow window(model, commandLineCalibrationSettings(model, state));
+        window.show();
         return QApplication::exec();
     }
-    return runControlPanel(model, out.errors);
+    // Control panel step: the tabbed dialog of src/panel.
+    return panel::runControlPanel(model, out.errors);
 }
 
 }  // namespace korvex::app

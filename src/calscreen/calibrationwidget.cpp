@@ -18,7 +18,6 @@ namespace {
 
 constexpr int countdownInterval = 1000;
 constexpr int pollInterval = 50;
-constexpr int alignmentMode = 2;
 
 constexpr int timeOutTextWidth = 92;
 constexpr int timeOutTextHeight = 16;
@@ -124,7 +123,7 @@ void calibrationWidget::setInset(int percent) {
     inset_ = percent;
 }
 
-void calibrationWidget::setCalibrationMode(int mode) {
+void calibrationWidget::setCalibrationMode(model::CalibrationMode mode) {
     calibrationMode_ = mode;
 }
 
@@ -237,8 +236,9 @@ void calibrationWidget::timeoutPollControllerState() {
     if (targetIndex_ == 0) {
         deviceModel_->selectController(pollIndex_, false, true);
     }
-    const int kind =
-        calibrationMode_ == alignmentMode ? model::kLinearizedReport : model::kRawReport;
+    const int kind = calibrationMode_ == model::CalibrationMode::Alignment
+                         ? model::kLinearizedReport
+                         : model::kRawReport;
     const model::TouchReport report = deviceModel_->readTouchReport(kind);
     if (report.valid) {
         if (report.state != 0) {

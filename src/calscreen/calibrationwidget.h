@@ -7,6 +7,7 @@
 #include <array>
 
 #include "calscreen/imageshrinker.h"
+#include "model/calibrationkind.h"
 #include "model/pointrecord.h"
 
 class QKeyEvent;
@@ -41,12 +42,12 @@ public:
 
     void setPointCount(int count);
     void setInset(int percent);
-    void setCalibrationMode(int mode);
+    void setCalibrationMode(model::CalibrationMode mode);
     void setVerificationEnabled(bool enabled);
 
     int pointCount() const { return pointCount_; }
     int inset() const { return inset_; }
-    int calibrationMode() const { return calibrationMode_; }
+    model::CalibrationMode calibrationMode() const { return calibrationMode_; }
     bool isVerificationEnabled() const { return verificationEnabled_; }
     bool isVerificationStage() const { return verificationStage_; }
     bool isFinished() const { return finished_; }
@@ -98,7 +99,7 @@ private:
 
     model::QWDriverInterface *deviceModel_;
     int inset_ = 20;
-    int calibrationMode_ = 0;
+    model::CalibrationMode calibrationMode_ = model::CalibrationMode::Calibration;
     int countdown_ = 0;
     int targetIndex_ = 0;
     int pointCount_ = 4;

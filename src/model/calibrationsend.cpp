@@ -11,9 +11,6 @@ namespace korvex::model {
 
 namespace {
 
-constexpr int32_t kCalibrationMode = 0;
-constexpr int32_t kLinearizationMode = 1;
-constexpr int32_t kAlignmentMode = 2;
 constexpr size_t kCornerCount = 4;
 
 bool isCorner(int32_t code) {
@@ -23,10 +20,12 @@ bool isCorner(int32_t code) {
 
 }  // namespace
 
-void QWDriverInterface::sendCalibration(int32_t mode, uint32_t pointCount, PointRecord *records) {
+void QWDriverInterface::sendCalibration(CalibrationMode mode, uint32_t pointCount,
+                                        PointRecord *records) {
     // A count the packet cannot carry would be cut short or wrap its count byte,
     // and the driver would apply points the user never touched.
-    if (mode < kCalibrationMode || mode > kAlignmentMode ||
+    // A mode converted from a number outside the enum is refused as well.
+    if (mode < CalibrationMode::Calibration || mode > CalibrationMode::Alignment ||
         pointCount > static_cast<uint32_t>(std::min(kMaxPacketPoints, kMaxPointRecords)) ||
         (records == nullptr && pointCount > 0)) {
         return;
@@ -40,7 +39,7 @@ void QWDriverInterface::sendCalibration(int32_t mode, uint32_t pointCount, Point
     const std::vector<uint8_t> allPoints =
         buildCalibrationPacket(records, static_cast<int>(pointCount));
     std::vector<uint8_t> calibration;
-    if (mode == kLinearizationMode) {
+    if (mode == CalibrationMode::Linearization) {
         send(link::IOCTL_SET_LINEARIZATION, allPoints);
         linearizationSent_ = true;
         std::vector<PointRecord> corners;
@@ -68,7 +67,7 @@ void QWDriverInterface::sendCalibration(int32_t mode, uint32_t pointCount, Point
         }
         calibration = buildCalibrationPacket(corners.data(), static_cast<int>(kCornerCount));
     } else {
-        if (mode == kCalibrationMode) {
+        if (mode == CalibrationMode::Calibration) {
             send(link::IOCTL_SET_LINEARIZATION, defaultLinearizationTable());
             linearizationSent_ = true;
         }

@@ -1,33 +1,33 @@
+#include <utility>
+
 #include "model/qwdriverinterface.h"
 #include "platform/sleeper.h"
 
 namespace korvex::model {
 
-void QWDriverInterface::setBeginCommunicationHook(CommunicationHook hook, void *context) {
+void QWDriverInterface::setBeginCommunicationHook(CommunicationHook hook) {
     if (communicationBoxOn()) {
-        beginHook_ = hook;
-        beginContext_ = context;
+        beginHook_ = std::move(hook);
     }
 }
 
-void QWDriverInterface::setEndCommunicationHook(CommunicationHook hook, void *context) {
+void QWDriverInterface::setEndCommunicationHook(CommunicationHook hook) {
     if (communicationBoxOn()) {
-        endHook_ = hook;
-        endContext_ = context;
+        endHook_ = std::move(hook);
     }
 }
 
 void QWDriverInterface::beginCommunication() {
-    if (beginHook_ != nullptr) {
-        beginHook_(beginContext_);
+    if (beginHook_) {
+        beginHook_();
         // Give the wait box time to appear before the traffic starts.
         services_.sleeper.sleepMs(communicationDelayMs_);
     }
 }
 
 void QWDriverInterface::endCommunication() {
-    if (endHook_ != nullptr) {
-        endHook_(endContext_);
+    if (endHook_) {
+        endHook_();
     }
 }
 

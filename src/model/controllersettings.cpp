@@ -43,6 +43,15 @@ void QWDriverInterface::loadDriverSettings() {
     savedDoubleClickTime_ = systemDoubleClickTime_;
 }
 
-void QWDriverInterface::loadScriptConfiguration() {}
+void QWDriverInterface::loadScriptConfiguration() {
+    if (controllerConfigurations_ == nullptr ||
+        !controllerConfigurations_->isValidForCurrentController()) {
+        return;
+    }
+    const int32_t stored = controllerConfigurations_->storedConfigurationIndex();
+    if (stored != -1) {
+        controllerConfigurations_->readConfiguration(stored);
+    }
+}
 
 }  // namespace korvex::model

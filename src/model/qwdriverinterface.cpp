@@ -24,8 +24,8 @@ QWDriverInterface::QWDriverInterface(const PlatformServices &services)
     loadConfiguration();
     loadGlobalSettings();
     clearSavedTouchSound();
-    beginHook_ = nullptr;
-    endHook_ = nullptr;
+    beginHook_ = {};
+    endHook_ = {};
     loadCommunicationSettings();
     lastError_ = 0;
     bootloaderMode_ = false;

@@ -3,10 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "link/controllerlink.h"
+#include "model/calibrationkind.h"
+#include "model/controllerconfigurations.h"
 #include "model/controllerrecord.h"
 #include "model/displayrecord.h"
 #include "model/globalsettings.h"
@@ -24,7 +27,7 @@ namespace korvex::model {
 // (link/linkresult.h).
 class QWDriverInterface {
 public:
-    using CommunicationHook = void (*)(void *context);
+    using CommunicationHook = std::function<void()>;
 
     explicit QWDriverInterface(const PlatformServices &services);
     virtual ~QWDriverInterface();
@@ -50,12 +53,17 @@ public:
     void controllerDescription(std::string &text, uint32_t &length) const;
     // Reads the current controller's settings from its driver and identifies it.
     int32_t loadControllerSettings();
+    // The scripts' controller configurations; not owned, null when there are none.
+    void setControllerConfigurations(ControllerConfigurations *configurations) {
+        controllerConfigurations_ = configurations;
+    }
+    ControllerConfigurations *controllerConfigurations() const { return controllerConfigurations_; }
     // Sends the capacitive command to every capacitive controller; returns how many.
     int32_t sendCapacitiveCommand();
 
     // Communication hooks, accepted only while the communication box is on.
-    void setBeginCommunicationHook(CommunicationHook hook, void *context);
-    void setEndCommunicationHook(CommunicationHook hook, void *context);
+    void setBeginCommunicationHook(CommunicationHook hook);
+    void setEndCommunicationHook(CommunicationHook hook);
     void beginCommunication();
     void endCommunication();
 
@@ -77,7 +85,6 @@ public:
     void setAdvancedView(bool on);
     QWRegistry &registry() { return registry_; }
     bool communicationBoxOn() const { return communicationBox_ == 1; }
-    uint32_t communicationDelay() const { return communicationDelayMs_; }
 
     // The link this model talks through (the script link and firmware update use it).
     link::ControllerLink &controllerLink() { return link_; }
@@ -118,8 +125,7 @@ public:
     uint32_t defaultInset(uint32_t pointCount) const;
     bool mapPointSet(uint32_t pointCount, PointRecord *records, int width, int height,
                      int insetPercent, bool screenForm);
-    // mode: 0 calibration, 1 linearization, 2 alignment.
-    void sendCalibration(int32_t mode, uint32_t pointCount, PointRecord *records);
+    void sendCalibration(CalibrationMode mode, uint32_t pointCount, PointRecord *records);
     void saveCalibration();
     void discardCalibration();
     void enterCalibrationMode(bool allControllers);
@@ -155,8 +161,8 @@ private:
     // Edge acceleration, right-click, touch settings and double-click values of the
     // current controller.
     void loadDriverSettings();
-    // Arrives with the scripting host: the controller's stored configuration, when
-    // the scripts' configurations apply to it.
+    // The controller's stored configuration, when the scripts' configurations apply
+    // to it.
     void loadScriptConfiguration();
     // The configured point sets, then the built-in ones that are missing.
     void loadPointSets();
@@ -177,11 +183,10 @@ private:
     uint8_t customConfigurationByte_ = 0;
     std::string identificationText_;
     uint32_t identificationLength_ = 0;
+    ControllerConfigurations *controllerConfigurations_ = nullptr;
 
-    CommunicationHook beginHook_ = nullptr;
-    void *beginContext_ = nullptr;
-    CommunicationHook endHook_ = nullptr;
-    void *endContext_ = nullptr;
+    CommunicationHook beginHook_;
+    CommunicationHook endHook_;
     uint8_t communicationBox_ = 1;
     uint32_t communicationDelayMs_ = 500;
 

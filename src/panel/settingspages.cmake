@@ -10,6 +10,3 @@ target_sources(korvex_panel PRIVATE
   edgeaccerationtestdialog.cpp
   testscreenrectangle.cpp
 )
-# Until the panel library itself is a Qt Widgets library with its forms compiled.
-set_target_properties(korvex_panel PROPERTIES AUTOUIC ON AUTOMOC ON)
-target_link_libraries(korvex_panel PUBLIC Qt6::Widgets korvex_model)

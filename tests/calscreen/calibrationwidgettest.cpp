@@ -1,3 +1,4 @@
+#include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
@@ -6,6 +7,7 @@
 #include <memory>
 
 #include "calscreen/calibrationwidget.h"
+#include "calscreen/calibrationwindow.h"
 #include "screenmodel.h"
 
 using korvex::calscreen::calibrationWidget;
@@ -355,6 +357,31 @@ private slots:
         QTRY_VERIFY(run.screen->isFinished());
         QVERIFY(!run.logHas("IOCTL_SET_CALIBRATION"));
         QVERIFY(!run.logHas("IOCTL_RELOAD_SETTINGS"));
+    }
+
+    void theWindowCoversItsDisplayAndHandsTheSettingsToTheScreen() {
+        ScreenModel world(kThreeControllers);
+        QVERIFY2(world.error().empty(), world.error().c_str());
+        const korvex::calscreen::CalibrationWindowSettings settings{
+            1, 9, 15, korvex::model::CalibrationMode::Alignment, true, true};
+        korvex::calscreen::CalibrationWindow window(world.model(), settings);
+        QCOMPARE(window.windowTitle(), QStringLiteral("CalWindow"));
+        QCOMPARE(window.geometry(), QRect(1000, 0, 1280, 1024));
+        QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(world.model().currentDisplay(), 1);
+        const auto *layout = qobject_cast<QGridLayout *>(window.layout());
+        QVERIFY(layout != nullptr);
+        QCOMPARE(layout->count(), 1);
+        QCOMPARE(layout->contentsMargins(), QMargins());
+        calibrationWidget *screen = window.screen();
+        QCOMPARE(layout->itemAt(0)->widget(), screen);
+        QCOMPARE(screen->pointCount(), 9);
+        QCOMPARE(screen->inset(), 15);
+        QVERIFY(screen->calibrationMode() == korvex::model::CalibrationMode::Alignment);
+        QVERIFY(screen->isVerificationEnabled());
+        // Closing would delete the window, which lives on the stack here.
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
     }
 };
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/calibrationrun.h"
-#include "calscreen/calibrationwidget.h"
+#include "calscreen/calibrationwindow.h"
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
 #include "platform/driverdevice.h"
@@ -37,7 +37,10 @@ int main(int argc, char **argv) {
             state.displayIndex = index;
         }
     }
-    const std::unique_ptr<QDialog> window = korvex::app::buildCalibrationWindow(model, state);
-    window->findChild<korvex::calscreen::calibrationWidget *>()->setVerificationEnabled(true);
+    korvex::calscreen::CalibrationWindowSettings settings =
+        korvex::app::commandLineCalibrationSettings(model, state);
+    settings.verificationEnabled = true;
+    korvex::calscreen::CalibrationWindow window(model, settings);
+    window.show();
     return QApplication::exec();
 }

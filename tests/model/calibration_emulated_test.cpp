@@ -56,7 +56,7 @@ TEST_F(CalibrationEmulatedTest, SavedCalibrationIsStoredByTheDriver) {
     const std::vector<uint8_t> packet = model::buildCalibrationPacket(records.data(), 4);
     ASSERT_TRUE(emulator_.clearLog());
 
-    deviceModel.sendCalibration(0, 4, records.data());
+    deviceModel.sendCalibration(model::CalibrationMode::Calibration, 4, records.data());
     const std::vector<QJsonObject> calibrations = emulator_.requestsNamed("IOCTL_SET_CALIBRATION");
     ASSERT_EQ(1u, calibrations.size());
     // The driver refuses a packet whose check byte does not match.
@@ -83,10 +83,10 @@ TEST_F(CalibrationEmulatedTest, SavedCalibrationIsStoredByTheDriver) {
 TEST_F(CalibrationEmulatedTest, DiscardBringsBackTheStoredCalibration) {
     model::QWDriverInterface &deviceModel = currentController();
     std::vector<model::PointRecord> first = corners(100, 4000);
-    deviceModel.sendCalibration(2, 4, first.data());
+    deviceModel.sendCalibration(model::CalibrationMode::Alignment, 4, first.data());
     deviceModel.saveCalibration();
     std::vector<model::PointRecord> second = corners(300, 3800);
-    deviceModel.sendCalibration(2, 4, second.data());
+    deviceModel.sendCalibration(model::CalibrationMode::Alignment, 4, second.data());
     EXPECT_EQ(QString::fromStdString(hex(model::buildCalibrationPacket(second.data(), 4))),
               settings("sent").value("calibration"));
 
@@ -105,7 +105,7 @@ TEST_F(CalibrationEmulatedTest, LinearizationSendsCornersTheDriverConverted) {
         calibrationPoint(0x1F, 180, 3870),  calibrationPoint(0x18, 150, 2050),
         calibrationPoint(0x88, 2050, 2000)};
     ASSERT_TRUE(emulator_.clearLog());
-    deviceModel.sendCalibration(1, 9, records.data());
+    deviceModel.sendCalibration(model::CalibrationMode::Linearization, 9, records.data());
 
     EXPECT_EQ(QString::fromStdString(hex(model::buildCalibrationPacket(records.data(), 9))),
               settings("sent").value("linearization"));
@@ -166,7 +166,7 @@ TEST_F(SerialLinearizationTest, IdentityTableReadsAsNoLinearization) {
         calibrationPoint(0x11, 200, 200), calibrationPoint(0xF1, 3900, 220),
         calibrationPoint(0xFF, 3880, 3900), calibrationPoint(0x1F, 180, 3870),
         calibrationPoint(0x88, 2050, 2000)};
-    deviceModel.sendCalibration(1, 5, records.data());
+    deviceModel.sendCalibration(model::CalibrationMode::Linearization, 5, records.data());
     EXPECT_TRUE(deviceModel.hasLinearization());
 }
 

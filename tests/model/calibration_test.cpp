@@ -116,18 +116,18 @@ const std::vector<model::PointRecord> kFivePoints = {
     calibrationPoint(0x1F, 0x110, 0xD10)};
 
 struct ModeCase {
-    int32_t mode;
+    model::CalibrationMode mode;
     std::vector<uint32_t> requests;
 };
 
 TEST_F(CalibrationTest, EachModeSendsItsPacketsAndStoresTheCalibrationPacket) {
     using namespace link;
     const ModeCase cases[] = {
-        {0, {IOCTL_SET_LINEARIZATION, IOCTL_SET_CALIBRATION}},
-        {1,
+        {model::CalibrationMode::Calibration, {IOCTL_SET_LINEARIZATION, IOCTL_SET_CALIBRATION}},
+        {model::CalibrationMode::Linearization,
          {IOCTL_SET_LINEARIZATION, IOCTL_CONVERT_POINT, IOCTL_CONVERT_POINT, IOCTL_CONVERT_POINT,
           IOCTL_CONVERT_POINT, IOCTL_SET_CALIBRATION}},
-        {2, {IOCTL_SET_CALIBRATION}},
+        {model::CalibrationMode::Alignment, {IOCTL_SET_CALIBRATION}},
     };
     // The driver's conversion moves every point, so the corner packet shows it.
     scripted_.answers[IOCTL_CONVERT_POINT] = [](Bytes &data) {
@@ -137,7 +137,7 @@ TEST_F(CalibrationTest, EachModeSendsItsPacketsAndStoresTheCalibrationPacket) {
     };
     model::QWDriverInterface &deviceModel = currentController();
     for (const ModeCase &modeCase : cases) {
-        SCOPED_TRACE(modeCase.mode);
+        SCOPED_TRACE(static_cast<int32_t>(modeCase.mode));
         requestsBefore_ = usbDriver_.requests.size();
         std::vector<model::PointRecord> records = kFivePoints;
         deviceModel.sendCalibration(modeCase.mode, 5, records.data());
@@ -145,9 +145,9 @@ TEST_F(CalibrationTest, EachModeSendsItsPacketsAndStoresTheCalibrationPacket) {
 
         const Bytes allPoints = model::buildCalibrationPacket(records.data(), 5);
         Bytes calibration = allPoints;
-        if (modeCase.mode == 0) {
+        if (modeCase.mode == model::CalibrationMode::Calibration) {
             EXPECT_EQ(padded(model::defaultLinearizationTable()), newRequestData(0));
-        } else if (modeCase.mode == 1) {
+        } else if (modeCase.mode == model::CalibrationMode::Linearization) {
             EXPECT_EQ(padded(allPoints), newRequestData(0));
             Bytes firstCorner(8);
             storeU32(firstCorner.data(), 0x100);
@@ -175,11 +175,11 @@ TEST_F(CalibrationTest, OrientationGoesOnlyUnderAnExistingKeyAndIsZeroWithoutADi
     model::QWDriverInterface &deviceModel = buildModel();
     deviceModel.selectController(0, false, false);
     std::vector<model::PointRecord> records = kFivePoints;
-    deviceModel.sendCalibration(2, 5, records.data());
+    deviceModel.sendCalibration(model::CalibrationMode::Alignment, 5, records.data());
     EXPECT_FALSE(parameter("BaseOrientation").has_value());
     ASSERT_TRUE(parameter("NAlignDataBase").has_value());
 
-    deviceModel.sendCalibration(2, 5, records.data());
+    deviceModel.sendCalibration(model::CalibrationMode::Alignment, 5, records.data());
     const auto orientation = parameter("BaseOrientation");
     ASSERT_TRUE(orientation.has_value());
     EXPECT_EQ(platform::RegistryValue::dword(0).data, orientation->data);
@@ -190,7 +190,7 @@ TEST_F(CalibrationTest, LinearizationWithoutFourCornersSendsNoCalibration) {
     std::vector<model::PointRecord> records = {
         calibrationPoint(0x11, 100, 100), calibrationPoint(0x88, 2000, 2000),
         calibrationPoint(0xF1, 4000, 100), calibrationPoint(0xFF, 4000, 4000)};
-    deviceModel.sendCalibration(1, 4, records.data());
+    deviceModel.sendCalibration(model::CalibrationMode::Linearization, 4, records.data());
     const std::vector<uint32_t> expected = {link::IOCTL_SET_LINEARIZATION,
                                             link::IOCTL_CONVERT_POINT, link::IOCTL_CONVERT_POINT,
                                             link::IOCTL_CONVERT_POINT};
@@ -205,30 +205,31 @@ TEST_F(CalibrationTest, CountsAndModesThatCannotBeSentSendNothing) {
     std::vector<model::PointRecord> records(model::kMaxPointRecords, calibrationPoint(0x11, 1, 1));
     const std::pair<int32_t, uint32_t> cases[] = {{0, 100}, {2, 255}, {3, 4}, {-1, 4}};
     for (const auto &[mode, count] : cases) {
-        deviceModel.sendCalibration(mode, count, records.data());
+        deviceModel.sendCalibration(static_cast<model::CalibrationMode>(mode), count,
+                                    records.data());
     }
     EXPECT_TRUE(newRequests().empty());
     EXPECT_FALSE(deviceModel.calibrationSent());
     EXPECT_FALSE(deviceModel.linearizationSent());
     EXPECT_FALSE(parameter("NAlignDataBase").has_value());
 
-    deviceModel.sendCalibration(2, 99, records.data());
+    deviceModel.sendCalibration(model::CalibrationMode::Alignment, 99, records.data());
     ASSERT_EQ(std::vector<uint32_t>{link::IOCTL_SET_CALIBRATION}, newRequests());
     EXPECT_EQ(2 + 5 * 99u, parameter("NAlignDataBase")->data.size());
 }
 
-void countCall(void *context) {
-    ++*static_cast<int *>(context);
+model::QWDriverInterface::CommunicationHook countCall(int &calls) {
+    return [&calls] { ++calls; };
 }
 
 TEST_F(CalibrationTest, SaveClearsTheSentFlagsAndDiscardKeepsThem) {
     model::QWDriverInterface &deviceModel = currentController();
     int begun = 0;
     int ended = 0;
-    deviceModel.setBeginCommunicationHook(countCall, &begun);
-    deviceModel.setEndCommunicationHook(countCall, &ended);
+    deviceModel.setBeginCommunicationHook(countCall(begun));
+    deviceModel.setEndCommunicationHook(countCall(ended));
     std::vector<model::PointRecord> records = kFivePoints;
-    deviceModel.sendCalibration(0, 5, records.data());
+    deviceModel.sendCalibration(model::CalibrationMode::Calibration, 5, records.data());
 
     requestsBefore_ = usbDriver_.requests.size();
     deviceModel.discardCalibration();
@@ -250,7 +251,7 @@ TEST_F(CalibrationTest, SaveClearsTheSentFlagsAndDiscardKeepsThem) {
     deviceModel.saveCalibration();
     EXPECT_TRUE(newRequests().empty());
 
-    deviceModel.sendCalibration(2, 5, records.data());
+    deviceModel.sendCalibration(model::CalibrationMode::Alignment, 5, records.data());
     requestsBefore_ = usbDriver_.requests.size();
     deviceModel.saveCalibration();
     EXPECT_EQ(std::vector<uint32_t>{link::IOCTL_SAVE_CALIBRATION}, newRequests());

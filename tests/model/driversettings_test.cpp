@@ -101,12 +101,8 @@ protected:
 
     // Records the hooks into the driver's event list.
     void registerHooks() {
-        const auto record = [](void *context) {
-            auto *hook = static_cast<std::pair<SettingsDriverDevice *, const char *> *>(context);
-            hook->first->events.push_back(hook->second);
-        };
-        model_->setBeginCommunicationHook(record, &beginHook_);
-        model_->setEndCommunicationHook(record, &endHook_);
+        model_->setBeginCommunicationHook([this] { device_.events.push_back("begin"); });
+        model_->setEndCommunicationHook([this] { device_.events.push_back("end"); });
     }
 
     uint32_t registryValue(const char *key, const char *name) {
@@ -117,8 +113,6 @@ protected:
 
     SettingsDriverDevice device_{usbDriver_};
     OneDisplay oneDisplay_;
-    std::pair<SettingsDriverDevice *, const char *> beginHook_{&device_, "begin"};
-    std::pair<SettingsDriverDevice *, const char *> endHook_{&device_, "end"};
 };
 
 using Events = std::vector<std::string>;

@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                        }}),
     [](const ::testing::TestParamInfo<PrecedenceCase> &caseInfo) { return caseInfo.param.name; });
 
-void countCall(void *context) {
-    ++*static_cast<int *>(context);
+model::QWDriverInterface::CommunicationHook countCall(int &calls) {
+    return [&calls] { ++calls; };
 }
 
 class CommunicationTest : public ModelFixture {};
@@ -131,8 +131,8 @@ TEST_F(CommunicationTest, HooksAreIgnoredWhileTheBoxIsOff) {
     seedHive(std::string(kGlobalSection) + "\"CommDlg\"=dword:00000000\n");
     model::QWDriverInterface &deviceModel = build();
     int calls = 0;
-    deviceModel.setBeginCommunicationHook(countCall, &calls);
-    deviceModel.setEndCommunicationHook(countCall, &calls);
+    deviceModel.setBeginCommunicationHook(countCall(calls));
+    deviceModel.setEndCommunicationHook(countCall(calls));
     deviceModel.beginCommunication();
     deviceModel.endCommunication();
     EXPECT_EQ(0, calls);
@@ -146,8 +146,8 @@ TEST_F(CommunicationTest, OnlyTheLowByteSwitchesTheBox) {
     EXPECT_TRUE(deviceModel.communicationBoxOn());
     int begins = 0;
     int ends = 0;
-    deviceModel.setBeginCommunicationHook(countCall, &begins);
-    deviceModel.setEndCommunicationHook(countCall, &ends);
+    deviceModel.setBeginCommunicationHook(countCall(begins));
+    deviceModel.setEndCommunicationHook(countCall(ends));
     deviceModel.beginCommunication();
     EXPECT_EQ(1, begins);
     EXPECT_EQ(std::vector<unsigned>{40}, sleeper_.pauses);
@@ -158,7 +158,7 @@ TEST_F(CommunicationTest, OnlyTheLowByteSwitchesTheBox) {
 TEST_F(CommunicationTest, DefaultDelayIsHalfASecond) {
     model::QWDriverInterface &deviceModel = build();
     int calls = 0;
-    deviceModel.setBeginCommunicationHook(countCall, &calls);
+    deviceModel.setBeginCommunicationHook(countCall(calls));
     deviceModel.beginCommunication();
     EXPECT_EQ(std::vector<unsigned>{500}, sleeper_.pauses);
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "link/scriptlink.h"
+#include "script/scriptlink.h"
 
 namespace korvex::test {
 namespace {
@@ -15,10 +15,10 @@ struct LengthCase {
 class ScriptCommandLengthTest : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(ScriptCommandLengthTest, CountsUpToTheThirdZero) {
-    uint8_t area[link::kScriptReportSize] = {};
+    uint8_t area[script::kScriptReportSize] = {};
     std::copy(GetParam().commandBytes.begin(), GetParam().commandBytes.end(), area + 1);
     area[0] = 0x77;  // byte 0 is never part of the command
-    EXPECT_EQ(GetParam().length, link::scriptCommandLength(area));
+    EXPECT_EQ(GetParam().length, script::ScriptLink::commandLength(area));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "link/scriptlink.h"
+#include "script/scriptlink.h"
 
 #include "link/usbids.h"
 #include "modelfixture.h"
@@ -9,63 +9,56 @@ namespace {
 // Scripts talk to the first HID controller without the driver.
 class ScriptLinkTest : public ModelFixture {
 protected:
-    ScriptLinkTest() {
-        controller_ = hid_.addDevice(kControllerPath, link::kControllerProductId);
-        link::registerDeviceModel(&build());
-    }
-    ~ScriptLinkTest() override { link::registerDeviceModel(nullptr); }
+    ScriptLinkTest()
+        : controller_(hid_.addDevice(kControllerPath, link::kControllerProductId)),
+          scriptLink_(build()) {}
 
     std::shared_ptr<FakeHidDeviceState> controller_;
+    script::ScriptLink scriptLink_;
 };
 
-TEST_F(ScriptLinkTest, WithoutADeviceModelASentByteAnswers255) {
-    link::registerDeviceModel(nullptr);
-    EXPECT_EQ(255, link::scriptSendByte(0x56));
-    EXPECT_EQ(0, link::scriptControllerCount());
-}
-
 TEST_F(ScriptLinkTest, SelectingByPositionChoosesTheHidDevice) {
-    EXPECT_EQ(1, link::scriptControllerCount());
-    EXPECT_EQ(0, link::scriptSelectController(0));
+    EXPECT_EQ(1, scriptLink_.controllerCount());
+    EXPECT_EQ(0, scriptLink_.selectController(0));
     EXPECT_EQ(kControllerPath, model_->controllerLink().controllerHidPath());
-    EXPECT_EQ(0, link::scriptCurrentController());
+    EXPECT_EQ(0, scriptLink_.currentController());
     controller_->replyFor = [](uint8_t command) { return command + 1; };
-    EXPECT_EQ(0x57, link::scriptSendByte(0x56));
-    link::scriptSelectController(1);
+    EXPECT_EQ(0x57, scriptLink_.sendByte(0x56));
+    scriptLink_.selectController(1);
     EXPECT_EQ("", model_->controllerLink().controllerHidPath());
     // With no device to talk to the preset reply comes back.
-    EXPECT_EQ(0xCC, link::scriptSendByte(0x56));
+    EXPECT_EQ(0xCC, scriptLink_.sendByte(0x56));
 }
 
 TEST_F(ScriptLinkTest, OpeningWakesTheChosenController) {
-    link::scriptSelectController(0);
-    EXPECT_EQ(1, link::scriptOpen());
+    scriptLink_.selectController(0);
+    EXPECT_EQ(1, scriptLink_.open());
     EXPECT_EQ(std::vector<uint8_t>{0x76}, controller_->commandsSent);
 }
 
 TEST_F(ScriptLinkTest, RamReadTakesTheReplyToTheEndByte) {
-    link::scriptSelectController(0);
+    scriptLink_.selectController(0);
     controller_->replyFor = [](uint8_t command) { return command == 0x0D ? 0x3C : 0x00; };
     uint8_t value = 0;
-    EXPECT_TRUE(link::scriptReadRam(0x20, value));
+    EXPECT_TRUE(scriptLink_.readRam(0x20, value));
     EXPECT_EQ(0x3C, value);
     EXPECT_EQ((std::vector<uint8_t>{0x01, 0xF5, 0x20, 0x0D}), controller_->commandsSent);
 }
 
 TEST_F(ScriptLinkTest, RamWriteSendsTheSecondOperandFirst) {
-    link::scriptSelectController(0);
-    EXPECT_TRUE(link::scriptWriteRam(0x11, 0x22));
+    scriptLink_.selectController(0);
+    EXPECT_TRUE(scriptLink_.writeRam(0x11, 0x22));
     EXPECT_EQ((std::vector<uint8_t>{0x01, 0xFB, 0x22, 0x0D, 0x01, 0xFC, 0x11, 0x0D}),
               controller_->commandsSent);
 }
 
 TEST_F(ScriptLinkTest, CommandRepliesStartAtByteOne) {
-    link::scriptSelectController(0);
+    scriptLink_.selectController(0);
     controller_->replyFor = [](uint8_t command) { return command ^ 0x80; };
-    uint8_t command[link::kScriptReportSize] = {0x00, 0x01, 0xF9, 0x00, 0x0D};
-    uint8_t reply[link::kScriptReportSize] = {};
+    uint8_t command[script::kScriptReportSize] = {0x00, 0x01, 0xF9, 0x00, 0x0D};
+    uint8_t reply[script::kScriptReportSize] = {};
     uint32_t count = 0;
-    link::scriptSendCommand(command, reply, count);
+    scriptLink_.sendCommand(command, reply, count);
     EXPECT_EQ(4u, count);
     EXPECT_EQ(0x00, reply[0]);
     EXPECT_EQ(0x81, reply[1]);
@@ -73,17 +66,17 @@ TEST_F(ScriptLinkTest, CommandRepliesStartAtByteOne) {
 }
 
 TEST_F(ScriptLinkTest, FindingTheBootloaderSwitchesTheMode) {
-    EXPECT_EQ(0, link::scriptFindBootloader());
+    EXPECT_EQ(0, scriptLink_.findBootloader());
     EXPECT_FALSE(model_->isBootloaderMode());
     hid_.addDevice("\\\\?\\hid#vid_2b6f&pid_b007#1", link::kBootloaderProductId);
-    EXPECT_EQ(1, link::scriptFindBootloader());
+    EXPECT_EQ(1, scriptLink_.findBootloader());
     EXPECT_TRUE(model_->isBootloaderMode());
     // A command of a few bytes cannot reach the boot loader: its reply area is
     // smaller than a report.
-    uint8_t command[link::kScriptReportSize] = {0x00, 0x56};
-    uint8_t reply[link::kScriptReportSize] = {};
+    uint8_t command[script::kScriptReportSize] = {0x00, 0x56};
+    uint8_t reply[script::kScriptReportSize] = {};
     uint32_t count = 99;
-    link::scriptSendCommand(command, reply, count);
+    scriptLink_.sendCommand(command, reply, count);
     EXPECT_EQ(0u, count);
 }
 

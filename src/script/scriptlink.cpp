@@ -1,0 +1,139 @@
+#include "script/scriptlink.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "link/ioctlcodes.h"
+#include "link/littleendian.h"
+#include "link/usbids.h"
+#include "model/qwdriverinterface.h"
+
+namespace korvex::script {
+
+namespace {
+
+constexpr uint8_t kNoReply = 0xCC;
+constexpr uint8_t kFirmwareVersionCommand = 0x76;
+constexpr size_t kByteReplySize = 115;
+constexpr size_t kRamReplySize = 200;
+constexpr size_t kCommandScanLength = 10;
+
+// A framed command's replies, preset so that a silent controller shows 0xCC.
+void sendFramed(model::QWDriverInterface &deviceModel, const uint8_t (&command)[4],
+                uint8_t (&reply)[kRamReplySize]) {
+    std::fill(std::begin(reply), std::end(reply), kNoReply);
+    size_t capacity = sizeof reply;
+    deviceModel.exchangeBytes(command, sizeof command, reply, capacity);
+}
+
+}  // namespace
+
+uint8_t ScriptLink::sendByte(uint8_t byte) {
+    uint8_t reply[kByteReplySize] = {kNoReply};
+    size_t capacity = sizeof reply;
+    deviceModel_.exchangeBytes(&byte, 1, reply, capacity);
+    return reply[0];
+}
+
+int32_t ScriptLink::open() {
+    if (deviceModel_.isDriverPresent()) {
+        deviceModel_.refreshLists();
+        return deviceModel_.controllerCount();
+    }
+    link::ControllerLink &link = deviceModel_.controllerLink();
+    if (!deviceModel_.isBootloaderMode() && !link.controllerHidPath().empty()) {
+        // Wakes the controller's byte protocol; the answer does not matter.
+        uint8_t reply[kByteReplySize] = {};
+        size_t capacity = sizeof reply;
+        link.hidExchange(&kFirmwareVersionCommand, 1, reply, capacity);
+    }
+    return static_cast<int32_t>(link.hidDeviceCount(link::kControllerProductId));
+}
+
+int32_t ScriptLink::close() {
+    return 0;
+}
+
+int32_t ScriptLink::currentController() {
+    return deviceModel_.currentController();
+}
+
+int32_t ScriptLink::selectController(int32_t index) {
+    if (!deviceModel_.isDriverPresent()) {
+        link::ControllerLink &link = deviceModel_.controllerLink();
+        link.setControllerHidPath(
+            index >= 0 ? link.hidDevicePath(link::kControllerProductId, static_cast<size_t>(index))
+                       : std::string());
+        link.closeHidHandle();
+    }
+    deviceModel_.selectController(index, true, true);
+    return 0;
+}
+
+int32_t ScriptLink::controllerCount() {
+    if (deviceModel_.isDriverPresent()) {
+        return deviceModel_.controllerCount();
+    }
+    return static_cast<int32_t>(
+        deviceModel_.controllerLink().hidDeviceCount(link::kControllerProductId));
+}
+
+uint32_t ScriptLink::driverReady() {
+    if (!deviceModel_.isDriverPresent()) {
+        return 0;
+    }
+    uint8_t buffer[8] = {};
+    uint32_t size = sizeof buffer;
+    deviceModel_.driverRequest(link::IOCTL_GET_DRIVER_READY, buffer, size);
+    return link::loadU32(buffer);
+}
+
+void ScriptLink::sendReport(const uint8_t *report, uint8_t *reply) {
+    size_t capacity = kScriptReportSize;
+    deviceModel_.exchangeBytes(report, kScriptReportSize, reply, capacity);
+}
+
+size_t ScriptLink::commandLength(const uint8_t *command) {
+    const uint8_t *bytes = command + 1;
+    int zeros = 0;
+    size_t length = 0;  // one more than the position of the last non-zero byte so far
+    for (size_t position = 0; position < kCommandScanLength; ++position) {
+        if (bytes[position] != 0) {
+            length = position + 1;
+        } else if (++zeros == 3) {
+            return length;
+        }
+    }
+    return 0;
+}
+
+void ScriptLink::sendCommand(const uint8_t *command, uint8_t *reply, uint32_t &count) {
+    size_t capacity = kScriptReportSize - 1;
+    deviceModel_.exchangeBytes(command + 1, commandLength(command), reply + 1, capacity);
+    count = static_cast<uint32_t>(capacity);
+}
+
+bool ScriptLink::readRam(uint8_t address, uint8_t &value) {
+    uint8_t reply[kRamReplySize];
+    sendFramed(deviceModel_, {0x01, 0xF5, address, 0x0D}, reply);
+    value = reply[3];
+    return true;
+}
+
+bool ScriptLink::writeRam(uint8_t first, uint8_t second) {
+    uint8_t reply[kRamReplySize];
+    sendFramed(deviceModel_, {0x01, 0xFB, second, 0x0D}, reply);
+    sendFramed(deviceModel_, {0x01, 0xFC, first, 0x0D}, reply);
+    return true;
+}
+
+int32_t ScriptLink::findBootloader() {
+    link::ControllerLink &link = deviceModel_.controllerLink();
+    link.closeHidHandle();
+    link.closeBootloaderHandle();
+    const bool present = link.hidDeviceCount(link::kBootloaderProductId) > 0;
+    deviceModel_.setBootloaderMode(present);
+    return present ? 1 : 0;
+}
+
+}  // namespace korvex::script
