@@ -8,5 +8,7 @@ target_sources(korvex_panel PRIVATE
   edgeaccelerationtab.cpp edgeaccelerationtab.ui
   edgeaccelerationwidget.cpp
   edgeaccerationtestdialog.cpp
+  toolstab.cpp toolstab.ui
+  drawingtestwidget.cpp
   testscreenrectangle.cpp
 )
