@@ -19,6 +19,15 @@ float bandWidth(uint8_t value) {
     return static_cast<float>(static_cast<double>(value) / 255.0 * 0.25);
 }
 
+// Left, top, right, bottom.
+using EdgeBytes = std::array<uint8_t, 4>;
+
+EdgeBytes heldEdges(const model::QWDriverInterface &deviceModel) {
+    EdgeBytes edges{};
+    deviceModel.getEdgeAcceleration(edges[0], edges[1], edges[2], edges[3]);
+    return edges;
+}
+
 uint32_t bandValue(float width) {
     return static_cast<uint32_t>(static_cast<double>(width) * 4.0 * 255.0);
 }
@@ -47,24 +56,17 @@ edgeAccelerationTab::edgeAccelerationTab(QWidget *parent, model::QWDriverInterfa
 edgeAccelerationTab::~edgeAccelerationTab() = default;
 
 void edgeAccelerationTab::loadSettings() {
-    uint8_t left = 0;
-    uint8_t top = 0;
-    uint8_t right = 0;
-    uint8_t bottom = 0;
-    deviceModel_->getEdgeAcceleration(left, top, right, bottom);
-    bands_->setLeftEdge(bandWidth(left));
-    bands_->setTopEdge(bandWidth(top));
-    bands_->setRightEdge(bandWidth(right));
-    bands_->setBottomEdge(bandWidth(bottom));
+    const EdgeBytes edges = heldEdges(*deviceModel_);
+    bands_->setLeftEdge(bandWidth(edges[0]));
+    bands_->setTopEdge(bandWidth(edges[1]));
+    bands_->setRightEdge(bandWidth(edges[2]));
+    bands_->setBottomEdge(bandWidth(edges[3]));
 }
 
 void edgeAccelerationTab::on_testAccelerationButton_clicked() {
-    uint8_t left = 0;
-    uint8_t top = 0;
-    uint8_t right = 0;
-    uint8_t bottom = 0;
-    deviceModel_->getEdgeAcceleration(left, top, right, bottom);
-    deviceModel_->sendEdgeAcceleration(left, top, right, bottom, model::kLeaveUnchanged);
+    const EdgeBytes edges = heldEdges(*deviceModel_);
+    deviceModel_->sendEdgeAcceleration(edges[0], edges[1], edges[2], edges[3],
+                                       model::kLeaveUnchanged);
     testedLeft_ = bands_->leftEdge();
     testedTop_ = bands_->topEdge();
     testedRight_ = bands_->rightEdge();
