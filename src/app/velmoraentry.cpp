@@ -14,6 +14,7 @@
 #include "app/singleinstance.h"
 #include "calscreen/calibrationwindow.h"
 #include "model/qwdriverinterface.h"
+#include "panel/communicationdialog.h"
 #include "panel/controlpanel.h"
 #include "platform/displays.h"
 #include "platform/driverdevice.h"
@@ -45,12 +46,29 @@ struct SystemServices {
 // model with setControllerConfigurations; closeScriptHost ends it when the run ends.
 void startScriptingHost(model::QWDriverInterface &) {}
 
-// Wait box step (arrives with the control panel): the communication wait box.
-void createCommunicationWaitBox() {}
+// Scripting host step (arrives with src/script): closeScriptHost, once the control panel's
+// event loop has returned and before the panel is destroyed.
+void closeScriptingHost() {}
 
-// Wait box step: the box's show and hide become the device model's begin and end
-// hooks (setBeginCommunicationHook, setEndCommunicationHook).
-void registerCommunicationHooks(model::QWDriverInterface &) {}
+// The wait box outlives every driver exchange of the run; the device model forgets it
+// before it goes.
+class CommunicationWaitBox {
+public:
+    explicit CommunicationWaitBox(model::QWDriverInterface &model)
+        : model_(model), box_(nullptr, &model) {}
+    ~CommunicationWaitBox() {
+        model_.setBeginCommunicationHook({});
+        model_.setEndCommunicationHook({});
+    }
+    CommunicationWaitBox(const CommunicationWaitBox &) = delete;
+    CommunicationWaitBox &operator=(const CommunicationWaitBox &) = delete;
+
+    void registerHooks() { panel::registerCommunicationHooks(model_, box_); }
+
+private:
+    model::QWDriverInterface &model_;
+    panel::communicationDialog box_;
+};
 
 std::vector<std::string> argumentWords(int argc, char **argv) {
     std::vector<std::string> words;
@@ -91,10 +109,10 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     SystemServices system;
     model::QWDriverInterface model(system.services());
     startScriptingHost(model);
-    createCommunicationWaitBox();
+    CommunicationWaitBox waitBox(model);
     const std::vector<std::string> words =
         commandLineWords(argumentWords(argumentCount, argv), *model.globalSettings(), out.output);
-    registerCommunicationHooks(model);
+    waitBox.registerHooks();
 
     const ParseResult parsed = parseOptions(words, kOptionString, processEnvironment());
     const DisplayRefresh refreshDisplays = [&model] {
@@ -129,8 +147,10 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
         window.show();
         return QApplication::exec();
     }
-    // Control panel step: the tabbed dialog of src/panel.
-    return panel::runControlPanel(model, out.errors);
+    const std::unique_ptr<panel::TabDialog> controlPanel = panel::openControlPanel(model);
+    const int result = QApplication::exec();
+    closeScriptingHost();
+    return result;
 }
 
 }  // namespace korvex::app

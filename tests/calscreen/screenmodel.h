@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
@@ -19,6 +20,8 @@ namespace korvex::test {
 class ScreenModel {
 public:
     explicit ScreenModel(const std::string &scenarioJson);
+    // The same with this configuration file (its bytes) in place of the empty one.
+    ScreenModel(const std::string &scenarioJson, const std::vector<uint8_t> &configurationFile);
     ~ScreenModel();
     ScreenModel(const ScreenModel &) = delete;
     ScreenModel &operator=(const ScreenModel &) = delete;
@@ -29,6 +32,8 @@ public:
     EmulatorProcess &emulator() { return emulator_; }
 
 private:
+    bool writeConfigurationFile(const std::vector<uint8_t> &bytes);
+
     EmulatorProcess emulator_;
     std::string error_;
     std::string previousDirectory_;
