@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "panel/edgeaccerationtestdialog.h"
+
 namespace Ui {
 class edgeAccelerationTab;
 }
@@ -16,7 +18,6 @@ class QWDriverInterface;
 
 namespace korvex::panel {
 
-class EdgeAccerationTestDialog;
 class edgeAccelerationWidget;
 
 // The "Edge Acceleration" page: the width of the driver's acceleration band along each screen

@@ -27,6 +27,7 @@ const char *const kTwoControllers = R"({"controllers": [
 class ToolsWorld : public PageWorld<toolsTab> {
 public:
     explicit ToolsWorld(const char *scenario = kTwoControllers) : PageWorld(scenario) {
+        configurations.description = "Operating frequency of the controller";
         configurations.entries = {{"10 kHz", "", "custom 10"},
                                   {"20 kHz", "fast", "custom 20"},
                                   {"30 kHz", "", "custom 30"}};
@@ -181,7 +182,7 @@ private slots:
         ToolsWorld world;
         QVERIFY(world.ready());
         world.configurations.custom = custom;
-        world.configurations.stored = stored;
+        world.configurations.storedIndex = stored;
         world.model().setControllerConfigurations(&world.configurations);
         world.build().loadSettings();
         auto *box = world.child<QGroupBox>("groupBox_4");
@@ -210,7 +211,7 @@ private slots:
     void aChoiceIsWrittenOnlyWhenCommitted() {
         ToolsWorld world;
         QVERIFY(world.ready());
-        world.configurations.stored = 0;
+        world.configurations.storedIndex = 0;
         world.model().setControllerConfigurations(&world.configurations);
         world.build().loadSettings();
         QVERIFY(!world.model().hasPendingChanges());
@@ -221,13 +222,16 @@ private slots:
         QVERIFY(world.model().hasPendingChanges());
         // Cancel ends only a cleaning: the choice is never written.
         world.page->stopScreenCleaning();
-        QVERIFY(world.configurations.writes.empty());
+        QVERIFY(world.configurations.written.empty());
+        // The scripts may change their texts when a configuration is written; the list is
+        // filled again after the write.
+        world.configurations.entries[1].name = "20 kHz now";
         world.page->commitConfiguration();
-        QCOMPARE(world.configurations.writes, std::vector<int32_t>{1});
+        QCOMPARE(world.configurations.written, std::vector<int32_t>{1});
         QCOMPARE(world.page->pendingChoice(), -1);
-        QCOMPARE(world.list()->currentIndex(), 1);
+        QCOMPARE(world.list()->itemText(1), "20 kHz now");
         world.page->commitConfiguration();
-        QCOMPARE(world.configurations.writes.size(), size_t{1});
+        QCOMPARE(world.configurations.written.size(), size_t{1});
     }
 
     void drawingTestCoversTheCurrentDisplay_data() {
