@@ -29,6 +29,11 @@ void setAllEnabled(std::initializer_list<QWidget *> controls, bool enabled) {
     }
 }
 
+// Every slider of the page starts at 0 or above.
+uint32_t sliderValue(const QSlider *slider) {
+    return static_cast<uint32_t>(slider->value());
+}
+
 // The slider keeps the value inside its range, so a step at either end changes nothing.
 void stepSlider(QSlider *slider, int step) {
     slider->setValue(slider->value() + step);
@@ -135,16 +140,14 @@ void ClickSettingsTab::on_rightClickCheckBox_stateChanged(int state) {
         return;
     }
     if (state == Qt::Unchecked) {
-        deviceModel_->setRightClickSettings(ui_->rightClickAreaSlider->value(),
-                                            ui_->rightClickDelaySlider->value(), false);
+        sendSlidersAsRightClick(false);
         disableRightClick();
         return;
     }
     enableRightClickControls(true);
     ui_->rightClickAreaSlider->setValue(rightClickAreaOnEnable);
     ui_->rightClickDelaySlider->setValue(rightClickDelayOnEnable);
-    deviceModel_->setRightClickSettings(ui_->rightClickAreaSlider->value(),
-                                        ui_->rightClickDelaySlider->value(), true);
+    sendSlidersAsRightClick(true);
 }
 
 void ClickSettingsTab::on_doubleClickDelaySlider_valueChanged(int) {
@@ -179,17 +182,21 @@ void ClickSettingsTab::storeRightClick() {
     if (!valuesLoaded) {
         return;
     }
-    deviceModel_->setRightClickSettings(ui_->rightClickAreaSlider->value(),
-                                        ui_->rightClickDelaySlider->value(), true);
+    sendSlidersAsRightClick(true);
     emit settingsChanged();
+}
+
+void ClickSettingsTab::sendSlidersAsRightClick(bool enabled) {
+    deviceModel_->setRightClickSettings(sliderValue(ui_->rightClickAreaSlider),
+                                        sliderValue(ui_->rightClickDelaySlider), enabled);
 }
 
 void ClickSettingsTab::storeDoubleClick() {
     if (!valuesLoaded) {
         return;
     }
-    deviceModel_->setDoubleClickSettings(ui_->doubleClickAreaSlider->value(),
-                                         ui_->doubleClickDelaySlider->value());
+    deviceModel_->setDoubleClickSettings(sliderValue(ui_->doubleClickAreaSlider),
+                                         sliderValue(ui_->doubleClickDelaySlider));
     emit settingsChanged();
 }
 

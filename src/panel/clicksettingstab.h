@@ -60,6 +60,7 @@ private:
     // Stores the sliders' area and delay as an enabled right-click; the device model turns a
     // zero area or delay into a disabled one.
     void storeRightClick();
+    void sendSlidersAsRightClick(bool enabled);
     void storeDoubleClick();
 
     std::unique_ptr<Ui::ClickSettings> ui_;

@@ -187,7 +187,8 @@ private slots:
         const QRect inner = bands->innerArea();
         QCOMPARE(inner.left(), expected.width() / 4);
         QCOMPARE(inner.top(), 0);
-        QCOMPARE(inner.x() + inner.width(), static_cast<int>(expected.width() * 0.95f));
+        QCOMPARE(inner.x() + inner.width(),
+                 static_cast<int>(static_cast<float>(expected.width()) * 0.95f));
         QCOMPARE(screen->endButton()->geometry(),
                  QRect(expected.width() / 2 - 50, expected.height() / 2 - 37, 100, 75));
         // The test screen's copy takes no drags.
