@@ -9,7 +9,8 @@
 // ok: change everything, Apply, check the sent values, OK, check the stored values.
 // cancel: change everything, Apply, Cancel, check that the driver went back.
 // basic: the basic view's pages (screenshots), then Cancel.
-// Needs DISPLAY, KORVEX_EMU and the emulator of tests/e2e/assigneddisplays.json running.
+// Needs DISPLAY, KORVEX_EMU and a running emulator whose scenario ties a controller to each of
+// two displays (tests/e2e/assigneddisplays.json; scripts/demo --auto runs it on the demo's).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -55,8 +57,9 @@ using korvex::panel::TabDialog;
 namespace model = korvex::model;
 namespace panel = korvex::panel;
 
-// The controller on the second display, in the scenario's order.
-constexpr int kSecondController = 1;
+// The controller of the second display, as the model and the scenario count (the scenarios
+// list serial controllers first, as the model does); known once that display is selected.
+int secondController = -1;
 constexpr int kSecondDisplay = 1;
 
 [[noreturn]] void fail(const QString &what) {
@@ -131,7 +134,7 @@ QJsonObject controllerState(int position) {
 }
 
 QJsonObject driverValues(const char *which) {
-    return controllerState(kSecondController).value(which).toObject();
+    return controllerState(secondController).value(which).toObject();
 }
 
 uint32_t touchWord(const char *which) {
@@ -329,7 +332,7 @@ void runDrawingTest(Walk &walk, panel::toolsTab &tools) {
 }
 
 bool calibrationMode() {
-    return controllerState(kSecondController).value("calibration_mode").toBool();
+    return controllerState(secondController).value("calibration_mode").toBool();
 }
 
 uint32_t sentSound() {
@@ -354,6 +357,19 @@ void runScreenCleaning(Walk &walk, bool wait) {
     check(sentSound() == sound, "the sound is back after 15 s");
     check(button->text() == "Screen Cleaning", "button text after the countdown");
     ok("screen cleaning ended after 15 s with touch and sound restored");
+}
+
+// Opening the panel, or choosing a display, on a display with several controllers asks for a
+// touch on it; a click answers as the pointer a touch moves would.
+void answerControllerPrompts(QObject &owner) {
+    auto *timer = new QTimer(&owner);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        QWidget *prompt = QApplication::activeModalWidget();
+        if (prompt != nullptr && prompt->inherits("korvex::panel::multipleControllerDialog")) {
+            clickAt(prompt->geometry().center());
+        }
+    });
+    timer->start(300);
 }
 
 void shootTabs(Walk &walk, const char *view) {
@@ -387,9 +403,12 @@ int main(int argc, char **argv) {
     korvex::platform::SystemSleeper sleeper;
     model::QWDriverInterface deviceModel(
         model::PlatformServices{registry, driverDevice, *hid, displays, sleeper});
-    check(deviceModel.controllerCount() == 2, "two controllers");
+    check(deviceModel.displayCount() == 2 && deviceModel.displayRecord(kSecondDisplay) != nullptr &&
+              !deviceModel.displayRecord(kSecondDisplay)->controllers.empty(),
+          "a controller on the second display");
     deviceModel.globalSettings()->advancedView = advanced;
 
+    answerControllerPrompts(application);
     const std::unique_ptr<TabDialog> panel = korvex::panel::openControlPanel(deviceModel);
     TabDialog &dialog = *panel;
     dialog.move(40, 40);
@@ -400,7 +419,9 @@ int main(int argc, char **argv) {
     settle();
     shootTabs(walk, advanced ? "advanced" : "basic");
     check(deviceModel.currentDisplay() == kSecondDisplay, "the second display is current");
-    check(deviceModel.currentController() == kSecondController, "its controller is current");
+    secondController = deviceModel.currentController();
+    check(deviceModel.displayRecord(kSecondDisplay)->controllers.front() == secondController,
+          "its controller is current");
     const uint32_t storedWord = touchWord("stored");
     const int storedArea = driverValues("stored").value("right_click_area").toInt();
     const int storedDelay = driverValues("stored").value("right_click_delay").toInt();
