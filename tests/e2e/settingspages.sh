@@ -30,14 +30,7 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvex-pages-e2e.XXXXXX")
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_processes_and_remove "$work"' EXIT
 
 start_private_x "$work/xvfb.log" || { echo "FAILED: no free X display number" >&2; exit 1; }
 pids+=("$private_x_pid")
