@@ -2,7 +2,7 @@
 add_library(korvex_compile_options INTERFACE)
 target_compile_options(korvex_compile_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+  -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough -Wconversion -Wsign-conversion)
 if(KORVEX_WARNINGS_AS_ERRORS)
   target_compile_options(korvex_compile_options INTERFACE -Werror)
 endif()
@@ -12,7 +12,3 @@ if(KORVEX_SANITIZE)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
-
-# Qt's moc output triggers -Wold-style-cast and friends; keep our own code strict
-# and let generated code be.
-set(CMAKE_AUTOMOC_MOC_OPTIONS "")

@@ -27,8 +27,8 @@ std::optional<uint32_t> dwordOf(const RegistryKey &key, const char *name) {
     if (!value || value->type != platform::registry_type::kDWord || value->data.size() != 4) {
         return std::nullopt;
     }
-    return static_cast<uint32_t>(value->data[0] | value->data[1] << 8 | value->data[2] << 16 |
-                                 static_cast<uint32_t>(value->data[3]) << 24);
+    return uint32_t{value->data[0]} | uint32_t{value->data[1]} << 8 |
+           uint32_t{value->data[2]} << 16 | uint32_t{value->data[3]} << 24;
 }
 
 std::optional<std::vector<uint8_t>> binaryOf(const RegistryKey &key, const char *name) {
@@ -140,8 +140,8 @@ void ParameterStore::load(DriverSettings &settings) const {
     if (const auto area = binaryOf(key, kDisplayAreaValue); area && area->size() == 24) {
         for (size_t i = 0; i < 6; ++i) {
             const uint8_t *entry = area->data() + 4 * i;
-            settings.displayArea[i] = static_cast<uint32_t>(
-                entry[0] | entry[1] << 8 | entry[2] << 16 | static_cast<uint32_t>(entry[3]) << 24);
+            settings.displayArea[i] = uint32_t{entry[0]} | uint32_t{entry[1]} << 8 |
+                                      uint32_t{entry[2]} << 16 | uint32_t{entry[3]} << 24;
         }
     }
     if (auto name = textOf(key, kDisplayNameValue)) {

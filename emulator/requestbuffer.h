@@ -14,9 +14,8 @@ struct DriverAnswer {
 
 // Request buffers carry their numbers little-endian.
 inline uint32_t readU32(const std::vector<uint8_t> &buffer, size_t offset = 0) {
-    return static_cast<uint32_t>(buffer[offset] | buffer[offset + 1] << 8 |
-                                 buffer[offset + 2] << 16 |
-                                 static_cast<uint32_t>(buffer[offset + 3]) << 24);
+    return uint32_t{buffer[offset]} | uint32_t{buffer[offset + 1]} << 8 |
+           uint32_t{buffer[offset + 2]} << 16 | uint32_t{buffer[offset + 3]} << 24;
 }
 
 inline void writeU32(std::vector<uint8_t> &buffer, size_t offset, uint32_t value) {

@@ -2,8 +2,8 @@
 # The demo's walk through the control panel's settings pages: the touch settings, click
 # settings and edge bands changed with the pointer, Apply, the edge test screen and the drawing
 # test on the second display, a screen cleaning, OK; then what the driver holds. Needs the
-# demo's private X server with two monitors. Source it; scripts/demo calls it after the
-# calibration of --auto.
+# demo's private X server with two monitors. Source it; scripts/demo --auto calls it after
+# its own walk-through of the control panel.
 
 # $1: build folder, $2: emulator program.
 walk_settings_pages() {

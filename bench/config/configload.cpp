@@ -120,7 +120,7 @@ int main() {
             const auto lookupStart = std::chrono::steady_clock::now();
             found = 0;
             for (const Entry &entry : entries) {
-                found += store.findValue(entry.path, nullptr) != 0 ? 1 : 0;
+                found += store.findValue(entry.path, nullptr) != 0 ? 1U : 0U;
             }
             lookupSeconds = secondsSince(lookupStart);
         }

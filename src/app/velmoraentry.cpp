@@ -13,6 +13,7 @@
 #include "app/optionparser.h"
 #include "app/singleinstance.h"
 #include "calscreen/calibrationwindow.h"
+#include "config/optionstore.h"
 #include "model/qwdriverinterface.h"
 #include "panel/communicationdialog.h"
 #include "panel/controlpanel.h"
@@ -107,7 +108,9 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     }
 
     SystemServices system;
-    model::QWDriverInterface model(system.services());
+    // The run's configuration store, read by the device model and the scripting host.
+    config::OptionStore configurationStore;
+    model::QWDriverInterface model(system.services(), configurationStore);
     startScriptingHost(model);
     CommunicationWaitBox waitBox(model);
     const std::vector<std::string> words =

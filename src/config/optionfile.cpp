@@ -110,9 +110,4 @@ void OPTION_FILE::insertValue(const std::string &path, const OPTION_DATA_STRUCTU
     }
 }
 
-OPTION_FILE &optionFile() {
-    static OPTION_FILE store(kDefaultFileName);
-    return store;
-}
-
 }  // namespace korvex::config

@@ -63,8 +63,4 @@ private:
     OptionFileHeader header_;
 };
 
-// The process-wide store, created on first use from "default.qwc" in the current
-// directory, living until the process ends.
-OPTION_FILE &optionFile();
-
 }  // namespace korvex::config

@@ -4,11 +4,11 @@
 namespace korvex::model {
 
 PointSetLookup QWDriverInterface::findPointSet(uint32_t pointCount, int &index) {
-    return model::findPointSet(pointSets_, pointCount, index);
+    return model::findPointSet(calibration_.pointSets, pointCount, index);
 }
 
 uint32_t QWDriverInterface::defaultInset(uint32_t pointCount) const {
-    return defaultInsetOf(pointSets_, pointCount);
+    return defaultInsetOf(calibration_.pointSets, pointCount);
 }
 
 bool QWDriverInterface::mapPointSet(uint32_t pointCount, PointRecord *records, int width,
@@ -17,7 +17,7 @@ bool QWDriverInterface::mapPointSet(uint32_t pointCount, PointRecord *records, i
     if (records == nullptr || findPointSet(pointCount, index) != PointSetLookup::Enabled) {
         return false;
     }
-    const PointSet &set = pointSets_[static_cast<size_t>(index)];
+    const PointSet &set = calibration_.pointSets[static_cast<size_t>(index)];
     const int count = static_cast<int>(set.pointCount);
     for (int i = 0; i < count; ++i) {
         records[i].code = set.locationCodes[static_cast<size_t>(i)];

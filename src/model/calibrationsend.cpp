@@ -2,8 +2,8 @@
 #include <array>
 #include <vector>
 
+#include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
-#include "link/littleendian.h"
 #include "model/calibrationpacket.h"
 #include "model/qwdriverinterface.h"
 
@@ -41,7 +41,7 @@ void QWDriverInterface::sendCalibration(CalibrationMode mode, uint32_t pointCoun
     std::vector<uint8_t> calibration;
     if (mode == CalibrationMode::Linearization) {
         send(link::IOCTL_SET_LINEARIZATION, allPoints);
-        linearizationSent_ = true;
+        calibration_.linearizationSent = true;
         std::vector<PointRecord> corners;
         for (uint32_t i = 0; i < pointCount && corners.size() < kCornerCount; ++i) {
             if (!isCorner(records[i].code)) {
@@ -49,14 +49,13 @@ void QWDriverInterface::sendCalibration(CalibrationMode mode, uint32_t pointCoun
             }
             // Without a current controller the request is not sent and the buffer
             // keeps the raw values, which then serve as the corner point.
-            uint8_t point[8];
-            link::storeU32(point, static_cast<uint32_t>(records[i].x));
-            link::storeU32(point + 4, static_cast<uint32_t>(records[i].y));
-            uint32_t size = sizeof point;
-            driverRequest(link::IOCTL_CONVERT_POINT, point, size);
+            link::PointBuffer point(static_cast<uint32_t>(records[i].x),
+                                    static_cast<uint32_t>(records[i].y));
+            uint32_t size = point.kSize;
+            driverRequest(link::IOCTL_CONVERT_POINT, point.data(), size);
             PointRecord corner;
-            corner.x = static_cast<int32_t>(link::loadU32(point));
-            corner.y = static_cast<int32_t>(link::loadU32(point + 4));
+            corner.x = static_cast<int32_t>(point.x());
+            corner.y = static_cast<int32_t>(point.y());
             corner.code = records[i].code;
             corners.push_back(corner);
         }
@@ -69,12 +68,12 @@ void QWDriverInterface::sendCalibration(CalibrationMode mode, uint32_t pointCoun
     } else {
         if (mode == CalibrationMode::Calibration) {
             send(link::IOCTL_SET_LINEARIZATION, defaultLinearizationTable());
-            linearizationSent_ = true;
+            calibration_.linearizationSent = true;
         }
         calibration = allPoints;
     }
     send(link::IOCTL_SET_CALIBRATION, calibration);
-    calibrationSent_ = true;
+    calibration_.calibrationSent = true;
 
     const ControllerRecord *controller = currentControllerRecord();
     if (controller == nullptr) {
@@ -91,13 +90,13 @@ void QWDriverInterface::sendCalibration(CalibrationMode mode, uint32_t pointCoun
 void QWDriverInterface::saveCalibration() {
     beginCommunication();
     uint32_t size = 0;
-    if (linearizationSent_) {
+    if (calibration_.linearizationSent) {
         driverRequest(link::IOCTL_SAVE_LINEARIZATION, nullptr, size);
-        linearizationSent_ = false;
+        calibration_.linearizationSent = false;
     }
-    if (calibrationSent_) {
+    if (calibration_.calibrationSent) {
         driverRequest(link::IOCTL_SAVE_CALIBRATION, nullptr, size);
-        calibrationSent_ = false;
+        calibration_.calibrationSent = false;
     }
     endCommunication();
 }

@@ -9,7 +9,7 @@ const uint8_t kCapacitiveCommand[] = {0x01, 0xF4, 0x69, 0x0D};
 }  // namespace
 
 int32_t QWDriverInterface::sendCapacitiveCommand() {
-    const int32_t remembered = currentController_;
+    const int32_t remembered = selection_.current;
     beginCommunication();
     int32_t count = 0;
     for (int32_t index = 0; index < controllerCount(); ++index) {

@@ -7,27 +7,27 @@ namespace korvex::model {
 
 void QWDriverInterface::setBeginCommunicationHook(CommunicationHook hook) {
     if (communicationBoxOn()) {
-        beginHook_ = std::move(hook);
+        communication_.beginHook = std::move(hook);
     }
 }
 
 void QWDriverInterface::setEndCommunicationHook(CommunicationHook hook) {
     if (communicationBoxOn()) {
-        endHook_ = std::move(hook);
+        communication_.endHook = std::move(hook);
     }
 }
 
 void QWDriverInterface::beginCommunication() {
-    if (beginHook_) {
-        beginHook_();
+    if (communication_.beginHook) {
+        communication_.beginHook();
         // Give the wait box time to appear before the traffic starts.
-        services_.sleeper.sleepMs(communicationDelayMs_);
+        services_.sleeper.sleepMs(communication_.delayMs);
     }
 }
 
 void QWDriverInterface::endCommunication() {
-    if (endHook_) {
-        endHook_();
+    if (communication_.endHook) {
+        communication_.endHook();
     }
 }
 

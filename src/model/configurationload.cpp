@@ -1,10 +1,9 @@
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "config/optionfile.h"
 #include "config/programfilespath.h"
 #include "model/qwdriverinterface.h"
+#include "platform/currentfolder.h"
 
 namespace korvex::model {
 
@@ -32,16 +31,16 @@ void QWDriverInterface::loadConfiguration() {
         // the rest of the run, so that its other files are found beside this one.
         // Folders are joined with "/" here, where the installed suite lives on Linux.
         const std::string suiteFolder = std::string(programFiles) + "/korvex";
-        if (chdir(suiteFolder.c_str()) != 0 || !configurationFileReadable()) {
+        if (!platform::enterFolder(suiteFolder) || !configurationFileReadable()) {
             // Without the installed configuration the driver is taken as absent and
             // USB controllers are reached over their HID interface only.
-            driverPresent_ = false;
+            selection_.driverPresent = false;
             loadBuiltInPointSets();
             return;
         }
     }
     loadPointSets();
-    readConfigurationValues(config::optionFile(), globalSettings_);
+    readConfigurationValues(store_.file(), globalSettings_);
 }
 
 }  // namespace korvex::model

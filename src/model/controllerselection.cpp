@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
-#include "link/littleendian.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::model {
@@ -33,7 +33,7 @@ std::string displayText(const uint8_t (&answer)[link::kControllerDisplaySize]) {
 void QWDriverInterface::enumerateControllers() {
     const int32_t rememberedSerialId = link_.currentSerialControllerId();
     const uint32_t rememberedUsbId = link_.currentUsbControllerId();
-    controllers_.clear();
+    selection_.list.clear();
     uint32_t rememberedSerialPosition = 0;
     uint32_t rememberedUsbPosition = 0;
 
@@ -53,7 +53,7 @@ void QWDriverInterface::enumerateControllers() {
         uint32_t size = sizeof display;
         link_.serialDriverRequest(link::IOCTL_GET_CONTROLLER_DISPLAY, display, size);
         record.displayText = displayText(display);
-        controllers_.push_back(record);
+        selection_.list.push_back(record);
     }
 
     const uint32_t usbCount = link_.usbControllerCount();
@@ -66,16 +66,16 @@ void QWDriverInterface::enumerateControllers() {
         if (record.controllerId == rememberedUsbId) {
             rememberedUsbPosition = position;
         }
-        uint8_t unit[4] = {};
-        uint32_t unitSize = sizeof unit;
-        link_.usbDriverRequest(link::IOCTL_GET_UNIT_NUMBER, unit, unitSize);
-        record.parametersKey = parametersKey(
-            "SYSTEM\\CurrentControlSet\\Services\\Korvexu\\Korvexu", link::loadU32(unit));
+        link::WordBuffer unit;
+        uint32_t unitSize = unit.kSize;
+        link_.usbDriverRequest(link::IOCTL_GET_UNIT_NUMBER, unit.data(), unitSize);
+        record.parametersKey =
+            parametersKey("SYSTEM\\CurrentControlSet\\Services\\Korvexu\\Korvexu", unit.value());
         uint8_t display[link::kControllerDisplaySize] = {};
         uint32_t size = sizeof display;
         link_.usbDriverRequest(link::IOCTL_GET_CONTROLLER_DISPLAY, display, size);
         record.displayText = displayText(display);
-        controllers_.push_back(record);
+        selection_.list.push_back(record);
     }
 
     // Put both drivers back on the controllers they had selected before.
@@ -87,11 +87,11 @@ const ControllerRecord *QWDriverInterface::controllerRecord(int32_t index) const
     if (index < 0 || index >= controllerCount()) {
         return nullptr;
     }
-    return &controllers_[static_cast<size_t>(index)];
+    return &selection_.list[static_cast<size_t>(index)];
 }
 
 const ControllerRecord *QWDriverInterface::currentControllerRecord() const {
-    return controllerRecord(currentController_);
+    return controllerRecord(selection_.current);
 }
 
 int32_t QWDriverInterface::selectInDriver(const ControllerRecord &record, bool findHidPath) {
@@ -106,7 +106,7 @@ int32_t QWDriverInterface::selectInDriver(const ControllerRecord &record, bool f
 }
 
 int32_t QWDriverInterface::selectController(int32_t index, bool reloadSettings, bool findHidPath) {
-    currentController_ = index;
+    selection_.current = index;
     const ControllerRecord *record = controllerRecord(index);
     if (record == nullptr) {
         return controllerCount();

@@ -1,6 +1,6 @@
+#include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
-#include "link/littleendian.h"
 #include "model/driversettingsvalues.h"
 #include "model/qwdriverinterface.h"
 #include "model/touchsettingsword.h"
@@ -9,7 +9,7 @@ namespace korvex::model {
 
 int32_t QWDriverInterface::loadControllerSettings() {
     loadDriverSettings();
-    identifyController(identificationText_, identificationLength_);
+    identifyController(identification_.text, identification_.length);
     loadScriptConfiguration();
     return 0;
 }
@@ -17,30 +17,30 @@ int32_t QWDriverInterface::loadControllerSettings() {
 void QWDriverInterface::loadDriverSettings() {
     const EdgeAccelerationBytes edge =
         readEdgeAccelerationValue(registry_, currentControllerRecord());
-    edgeAcceleration_ = {edge[3], edge[2], edge[1], edge[0], edge[4]};
+    settings_.edgeAcceleration = {edge[3], edge[2], edge[1], edge[0], edge[4]};
 
     // A driver that does not answer leaves right-click off rather than showing
     // whatever the buffer held.
-    uint8_t rightClick[8] = {};
-    uint32_t size = sizeof rightClick;
-    driverRequest(link::IOCTL_GET_RIGHT_CLICK, rightClick, size);
-    rightClickDelay_ = link::loadU32(rightClick);
-    rightClickArea_ = link::loadU32(rightClick + 4);
-    rightClickEnabled_ = rightClickDelay_ != 0 && rightClickArea_ != 0;
+    link::RightClickBuffer rightClick;
+    uint32_t size = rightClick.kSize;
+    driverRequest(link::IOCTL_GET_RIGHT_CLICK, rightClick.data(), size);
+    settings_.rightClickDelay = rightClick.delay();
+    settings_.rightClickArea = rightClick.area();
+    settings_.rightClickEnabled = settings_.rightClickDelay != 0 && settings_.rightClickArea != 0;
 
     uint32_t word = 0;
     if (readTouchSettingsWord(*this, word) == link::kLinkDone) {
-        touchMode_ = decodeTouchMode(word);
-        touchSound_ = decodeTouchSound(word);
+        settings_.touchMode = decodeTouchMode(word);
+        settings_.touchSound = decodeTouchSound(word);
     } else {
-        touchMode_ = kTouchModeNormal;
-        touchSound_ = kTouchSoundOff;
+        settings_.touchMode = kTouchModeNormal;
+        settings_.touchSound = kTouchSoundOff;
     }
 
-    doubleClickWidth_ = systemDoubleClickWidth_;
-    doubleClickTime_ = systemDoubleClickTime_;
-    savedDoubleClickWidth_ = static_cast<uint32_t>(systemDoubleClickWidth_);
-    savedDoubleClickTime_ = systemDoubleClickTime_;
+    settings_.doubleClickWidth = settings_.systemDoubleClickWidth;
+    settings_.doubleClickTime = settings_.systemDoubleClickTime;
+    settings_.savedDoubleClickWidth = static_cast<uint32_t>(settings_.systemDoubleClickWidth);
+    settings_.savedDoubleClickTime = settings_.systemDoubleClickTime;
 }
 
 void QWDriverInterface::loadScriptConfiguration() {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
-#include "link/littleendian.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::model {
@@ -26,19 +26,20 @@ void QWDriverInterface::assignControllerToDisplay(int32_t controllerIndex, int32
         driverRequest(link::IOCTL_SAVE_DISPLAY, nullptr, none);
         return;
     }
-    uint8_t area[6 * 4];
+    link::DisplayAreaBuffer area;
+    static_assert(link::DisplayAreaBuffer::kValueCount == std::tuple_size_v<DriverArea>);
     for (size_t i = 0; i < display->driverArea.size(); ++i) {
-        link::storeU32(area + 4 * i, static_cast<uint32_t>(display->driverArea[i]));
+        area.setValue(i, static_cast<uint32_t>(display->driverArea[i]));
     }
-    uint32_t areaSize = sizeof area;
-    driverRequest(link::IOCTL_SET_DISPLAY_AREA, area, areaSize);
+    uint32_t areaSize = area.kSize;
+    driverRequest(link::IOCTL_SET_DISPLAY_AREA, area.data(), areaSize);
     // One byte of the 50 stays zero so the driver always finds the name's end.
     uint8_t name[kDisplayNameRequestSize] = {};
     std::memcpy(name, display->deviceName.data(),
                 std::min(display->deviceName.size(), sizeof name - 1));
     uint32_t nameSize = sizeof name;
     driverRequest(link::IOCTL_SET_DISPLAY_NAME, name, nameSize);
-    displayAssignmentPending_ = true;
+    displayState_.assignmentPending = true;
     refreshLists();
 }
 
@@ -52,7 +53,7 @@ void QWDriverInterface::commitDisplayAssignment() {
 
 bool QWDriverInterface::assignUnassignedControllers() {
     for (int32_t index = 0; index < controllerCount(); ++index) {
-        if (controllers_[static_cast<size_t>(index)].assigned) {
+        if (selection_.list[static_cast<size_t>(index)].assigned) {
             continue;
         }
         if (displayCount() != 1) {
@@ -76,10 +77,10 @@ int32_t QWDriverInterface::bestControllerOfDisplay(int32_t displayIndex, uint32_
     const std::vector<int32_t> controllers = display->controllers;
     for (int32_t controllerIndex : controllers) {
         selectController(controllerIndex, false, true);
-        uint8_t answer[4] = {};
-        uint32_t size = sizeof answer;
-        driverRequest(link::IOCTL_GET_ACTIVITY, answer, size);
-        const uint32_t value = link::loadU32(answer);
+        link::WordBuffer answer;
+        uint32_t size = answer.kSize;
+        driverRequest(link::IOCTL_GET_ACTIVITY, answer.data(), size);
+        const uint32_t value = answer.value();
         if (value > activity) {
             activity = value;
             best = controllerIndex;

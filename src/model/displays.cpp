@@ -44,22 +44,22 @@ DisplayRecord makeDisplayRecord(const platform::DisplayInfo &display) {
 }  // namespace
 
 void QWDriverInterface::refreshDisplayList() {
-    displays_.clear();
+    displayState_.list.clear();
     for (const platform::DisplayInfo &display : services_.displays.displays()) {
-        displays_.push_back(makeDisplayRecord(display));
+        displayState_.list.push_back(makeDisplayRecord(display));
     }
-    for (ControllerRecord &controller : controllers_) {
+    for (ControllerRecord &controller : selection_.list) {
         controller.assigned = false;
     }
     const platform::DisplayRect desktop = services_.displays.virtualDesktop();
-    for (DisplayRecord &display : displays_) {
+    for (DisplayRecord &display : displayState_.list) {
         display.driverArea = computeDriverArea(display.rectangle, desktop);
         display.controllers.clear();
         // A substring test, so \\.\DISPLAY1 also claims a controller tied to DISPLAY10.
-        for (size_t index = 0; index < controllers_.size(); ++index) {
-            if (controllers_[index].displayText.find(display.deviceName) != std::string::npos) {
+        for (size_t index = 0; index < selection_.list.size(); ++index) {
+            if (selection_.list[index].displayText.find(display.deviceName) != std::string::npos) {
                 display.controllers.push_back(static_cast<int32_t>(index));
-                controllers_[index].assigned = true;
+                selection_.list[index].assigned = true;
             }
         }
     }
@@ -69,7 +69,7 @@ const DisplayRecord *QWDriverInterface::displayRecord(int32_t index) const {
     if (index < 0 || index >= displayCount()) {
         return nullptr;
     }
-    return &displays_[static_cast<size_t>(index)];
+    return &displayState_.list[static_cast<size_t>(index)];
 }
 
 }  // namespace korvex::model

@@ -14,73 +14,74 @@ void replaceUnlessLeft(uint32_t &field, uint32_t value) {
 }  // namespace
 
 void QWDriverInterface::getTouchSettings(uint32_t &mode, uint32_t &sound) const {
-    mode = touchMode_;
-    sound = touchSound_;
+    mode = settings_.touchMode;
+    sound = settings_.touchSound;
 }
 
 void QWDriverInterface::setTouchSettings(uint32_t mode, uint32_t sound) {
-    replaceUnlessLeft(touchMode_, mode);
-    replaceUnlessLeft(touchSound_, sound);
-    touchModified_ = true;
+    replaceUnlessLeft(settings_.touchMode, mode);
+    replaceUnlessLeft(settings_.touchSound, sound);
+    settings_.touchModified = true;
 }
 
 void QWDriverInterface::getRightClickSettings(uint32_t &area, uint32_t &delay,
                                               bool &enabled) const {
-    area = rightClickArea_;
-    delay = rightClickDelay_;
-    enabled = rightClickEnabled_;
+    area = settings_.rightClickArea;
+    delay = settings_.rightClickDelay;
+    enabled = settings_.rightClickEnabled;
 }
 
 void QWDriverInterface::setRightClickSettings(uint32_t area, uint32_t delay, bool enabled) {
-    replaceUnlessLeft(rightClickArea_, area);
-    replaceUnlessLeft(rightClickDelay_, delay);
+    replaceUnlessLeft(settings_.rightClickArea, area);
+    replaceUnlessLeft(settings_.rightClickDelay, delay);
     // The driver takes a zero area or delay as "off"; keeping all three consistent
     // means the page never shows an enabled right-click that the driver ignores.
-    rightClickEnabled_ = area != 0 && delay != 0 && enabled;
-    if (!rightClickEnabled_) {
-        rightClickArea_ = 0;
-        rightClickDelay_ = 0;
+    settings_.rightClickEnabled = area != 0 && delay != 0 && enabled;
+    if (!settings_.rightClickEnabled) {
+        settings_.rightClickArea = 0;
+        settings_.rightClickDelay = 0;
     }
-    clickModified_ = true;
+    settings_.clickModified = true;
 }
 
 void QWDriverInterface::getDoubleClickSettings(int32_t &width, uint32_t &time) const {
-    width = doubleClickWidth_;
-    time = doubleClickTime_;
+    width = settings_.doubleClickWidth;
+    time = settings_.doubleClickTime;
 }
 
 void QWDriverInterface::setDoubleClickSettings(uint32_t width, uint32_t time) {
     if (width != kLeaveUnchanged) {
-        doubleClickWidth_ = static_cast<int32_t>(width);
+        settings_.doubleClickWidth = static_cast<int32_t>(width);
     }
-    replaceUnlessLeft(doubleClickTime_, time);
-    clickModified_ = true;
+    replaceUnlessLeft(settings_.doubleClickTime, time);
+    settings_.clickModified = true;
 }
 
 void QWDriverInterface::getEdgeAcceleration(uint8_t &left, uint8_t &top, uint8_t &right,
                                             uint8_t &bottom, uint8_t *fifth) const {
     // The driver takes one byte per band.
-    left = static_cast<uint8_t>(edgeAcceleration_[0]);
-    top = static_cast<uint8_t>(edgeAcceleration_[1]);
-    right = static_cast<uint8_t>(edgeAcceleration_[2]);
-    bottom = static_cast<uint8_t>(edgeAcceleration_[3]);
+    left = static_cast<uint8_t>(settings_.edgeAcceleration[0]);
+    top = static_cast<uint8_t>(settings_.edgeAcceleration[1]);
+    right = static_cast<uint8_t>(settings_.edgeAcceleration[2]);
+    bottom = static_cast<uint8_t>(settings_.edgeAcceleration[3]);
     if (fifth != nullptr) {
-        *fifth = static_cast<uint8_t>(edgeAcceleration_[4]);
+        *fifth = static_cast<uint8_t>(settings_.edgeAcceleration[4]);
     }
 }
 
 void QWDriverInterface::setEdgeAcceleration(uint32_t left, uint32_t top, uint32_t right,
                                             uint32_t bottom, uint32_t fifth) {
-    replaceUnlessLeft(edgeAcceleration_[0], left);
-    replaceUnlessLeft(edgeAcceleration_[1], top);
-    replaceUnlessLeft(edgeAcceleration_[2], right);
-    replaceUnlessLeft(edgeAcceleration_[3], bottom);
-    replaceUnlessLeft(edgeAcceleration_[4], fifth);
-    edgeModified_ = true;
+    replaceUnlessLeft(settings_.edgeAcceleration[0], left);
+    replaceUnlessLeft(settings_.edgeAcceleration[1], top);
+    replaceUnlessLeft(settings_.edgeAcceleration[2], right);
+    replaceUnlessLeft(settings_.edgeAcceleration[3], bottom);
+    replaceUnlessLeft(settings_.edgeAcceleration[4], fifth);
+    settings_.edgeModified = true;
 }
 
 bool QWDriverInterface::hasPendingChanges() const {
-    return touchModified_ || clickModified_ || edgeModified_ || configurationModified_;
+    return settings_.touchModified || settings_.clickModified || settings_.edgeModified ||
+           settings_.configurationModified;
 }
 
 }  // namespace korvex::model

@@ -1,6 +1,6 @@
+#include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
-#include "link/littleendian.h"
 #include "model/driversettingsvalues.h"
 #include "model/qwdriverinterface.h"
 #include "model/touchsettingsword.h"
@@ -40,10 +40,9 @@ int32_t QWDriverInterface::writeTouchSettings(uint32_t mode, uint32_t sound) {
     if (read != link::kLinkDone) {
         return read;
     }
-    uint8_t buffer[4];
-    link::storeU32(buffer, encodeTouchSettings(word, mode, sound));
-    uint32_t size = sizeof buffer;
-    return driverRequest(link::IOCTL_SET_TOUCH_SETTINGS, buffer, size);
+    link::WordBuffer buffer(encodeTouchSettings(word, mode, sound));
+    uint32_t size = buffer.kSize;
+    return driverRequest(link::IOCTL_SET_TOUCH_SETTINGS, buffer.data(), size);
 }
 
 void QWDriverInterface::muteTouchSound() {
@@ -51,41 +50,40 @@ void QWDriverInterface::muteTouchSound() {
     if (readTouchSettingsWord(*this, word) != link::kLinkDone) {
         return;
     }
-    savedTouchSound_ = static_cast<int32_t>(decodeTouchSound(word));
-    uint8_t buffer[4];
-    link::storeU32(buffer, word & ~kSoundBits);
-    uint32_t size = sizeof buffer;
-    driverRequest(link::IOCTL_SET_TOUCH_SETTINGS, buffer, size);
+    settings_.savedTouchSound = static_cast<int32_t>(decodeTouchSound(word));
+    link::WordBuffer buffer(word & ~kSoundBits);
+    uint32_t size = buffer.kSize;
+    driverRequest(link::IOCTL_SET_TOUCH_SETTINGS, buffer.data(), size);
 }
 
 void QWDriverInterface::restoreTouchSound() {
-    writeTouchSettings(kLeaveUnchanged, static_cast<uint32_t>(savedTouchSound_));
-    savedTouchSound_ = -1;
+    writeTouchSettings(kLeaveUnchanged, static_cast<uint32_t>(settings_.savedTouchSound));
+    settings_.savedTouchSound = -1;
 }
 
 void QWDriverInterface::applySettings() {
-    if (touchModified_) {
-        writeTouchSettings(touchMode_, touchSound_);
-        touchModified_ = false;
-        touchApplied_ = true;
+    if (settings_.touchModified) {
+        writeTouchSettings(settings_.touchMode, settings_.touchSound);
+        settings_.touchModified = false;
+        settings_.touchApplied = true;
     }
-    if (clickModified_) {
-        uint8_t buffer[8];
-        link::storeU32(buffer, rightClickEnabled_ ? rightClickDelay_ : 0);
-        link::storeU32(buffer + 4, rightClickArea_);
-        uint32_t size = sizeof buffer;
-        driverRequest(link::IOCTL_SET_RIGHT_CLICK, buffer, size);
-        systemDoubleClickWidth_ = doubleClickWidth_;
-        systemDoubleClickTime_ = doubleClickTime_;
-        clickModified_ = false;
-        clickApplied_ = true;
+    if (settings_.clickModified) {
+        link::RightClickBuffer buffer(settings_.rightClickEnabled ? settings_.rightClickDelay : 0,
+                                      settings_.rightClickArea);
+        uint32_t size = buffer.kSize;
+        driverRequest(link::IOCTL_SET_RIGHT_CLICK, buffer.data(), size);
+        settings_.systemDoubleClickWidth = settings_.doubleClickWidth;
+        settings_.systemDoubleClickTime = settings_.doubleClickTime;
+        settings_.clickModified = false;
+        settings_.clickApplied = true;
     }
-    if (edgeModified_) {
-        sendEdgeAcceleration(edgeAcceleration_[0], edgeAcceleration_[1], edgeAcceleration_[2],
-                             edgeAcceleration_[3], edgeAcceleration_[4]);
-        edgeModified_ = false;
+    if (settings_.edgeModified) {
+        sendEdgeAcceleration(settings_.edgeAcceleration[0], settings_.edgeAcceleration[1],
+                             settings_.edgeAcceleration[2], settings_.edgeAcceleration[3],
+                             settings_.edgeAcceleration[4]);
+        settings_.edgeModified = false;
     }
-    configurationModified_ = false;
+    settings_.configurationModified = false;
 }
 
 void QWDriverInterface::commitSettings() {
@@ -93,15 +91,15 @@ void QWDriverInterface::commitSettings() {
     applySettings();
     // The applied flags stay set for the run: a later OK stores again what this run
     // sent, even when nothing changed in between.
-    if (touchApplied_) {
+    if (settings_.touchApplied) {
         sendBare(*this, link::IOCTL_SAVE_TOUCH_SETTINGS);
     }
-    if (clickApplied_) {
+    if (settings_.clickApplied) {
         sendBare(*this, link::IOCTL_SAVE_RIGHT_CLICK);
     }
-    if (displayAssignmentPending_) {
+    if (displayState_.assignmentPending) {
         commitDisplayAssignment();
-        displayAssignmentPending_ = false;
+        displayState_.assignmentPending = false;
     }
     endCommunication();
 }
@@ -114,10 +112,10 @@ void QWDriverInterface::revertSettings() {
     }
     // Until a controller's settings were loaded there are no saved values to go back
     // to, only the markers.
-    if (savedDoubleClickWidth_ != kUnloadedDoubleClickWidth ||
-        savedDoubleClickTime_ != kUnloadedDoubleClickTime) {
-        systemDoubleClickWidth_ = static_cast<int32_t>(savedDoubleClickWidth_);
-        systemDoubleClickTime_ = savedDoubleClickTime_;
+    if (settings_.savedDoubleClickWidth != kUnloadedDoubleClickWidth ||
+        settings_.savedDoubleClickTime != kUnloadedDoubleClickTime) {
+        settings_.systemDoubleClickWidth = static_cast<int32_t>(settings_.savedDoubleClickWidth);
+        settings_.systemDoubleClickTime = settings_.savedDoubleClickTime;
     }
     endCommunication();
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
-#include "link/littleendian.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::model {
@@ -29,16 +29,16 @@ EdgeAccelerationBytes readEdgeAccelerationValue(QWRegistry &registry,
 }
 
 int32_t readTouchSettingsWord(QWDriverInterface &model, uint32_t &word) {
-    uint8_t buffer[4] = {};
-    uint32_t size = sizeof buffer;
-    const int32_t result = model.driverRequest(link::IOCTL_GET_TOUCH_SETTINGS, buffer, size);
+    link::WordBuffer buffer;
+    uint32_t size = buffer.kSize;
+    const int32_t result = model.driverRequest(link::IOCTL_GET_TOUCH_SETTINGS, buffer.data(), size);
     if (result != link::kLinkDone) {
         return result;
     }
-    if (size < sizeof buffer) {
+    if (size < buffer.kSize) {
         return link::kLinkRequestFailed;
     }
-    word = link::loadU32(buffer);
+    word = buffer.value();
     return link::kLinkDone;
 }
 

@@ -32,11 +32,11 @@ void QWDriverInterface::loadGlobalSettings() {
 }
 
 void QWDriverInterface::loadCommunicationSettings() {
-    uint32_t communicationBox = communicationBox_;
+    uint32_t communicationBox = communication_.box;
     readGlobalNumber(registry_, "CommDlg", communicationBox);
     // Only the low byte counts: 257 still means the wait box is shown.
-    communicationBox_ = static_cast<uint8_t>(communicationBox & 0xFF);
-    readGlobalNumber(registry_, "CommDlgDelay", communicationDelayMs_);
+    communication_.box = static_cast<uint8_t>(communicationBox & 0xFF);
+    readGlobalNumber(registry_, "CommDlgDelay", communication_.delayMs);
 }
 
 void QWDriverInterface::setAdvancedView(bool on) {

@@ -48,9 +48,9 @@ std::string modelName(uint8_t identification) {
 
 void QWDriverInterface::identificationBytes(uint8_t &firmwareVersion, uint8_t &identification,
                                             uint8_t &customConfiguration) const {
-    firmwareVersion = firmwareVersionByte_;
-    identification = identificationByte_;
-    customConfiguration = customConfigurationByte_;
+    firmwareVersion = identification_.firmwareVersion;
+    identification = identification_.identification;
+    customConfiguration = identification_.customConfiguration;
 }
 
 void QWDriverInterface::identifyController(std::string &text, uint32_t &length) {
@@ -58,16 +58,16 @@ void QWDriverInterface::identifyController(std::string &text, uint32_t &length) 
     length = kUnavailableLength;
     uint8_t identification = 0;
     if (!queryByte(kIdentifyCommand, identification, kQueryTries, false)) {
-        if (lastError_ == link::kLinkVantroController) {
+        if (selection_.lastError == link::kLinkVantroController) {
             char vantro[kVantroTextSize];
             std::snprintf(vantro, sizeof vantro, "Vantro 10, Version %.1f",
                           static_cast<double>(link_.vantroFirmwareVersion()));
             text = vantro;
-            lastError_ = 0;
+            selection_.lastError = 0;
         }
         return;
     }
-    identificationByte_ = identification;
+    identification_.identification = identification;
     std::string name = modelName(identification);
     if (name.empty()) {
         return;
@@ -76,7 +76,7 @@ void QWDriverInterface::identifyController(std::string &text, uint32_t &length) 
     if (!queryByte(kFirmwareVersionCommand, version, kQueryTries, false)) {
         return;
     }
-    firmwareVersionByte_ = version;
+    identification_.firmwareVersion = version;
     const float versionNumber = static_cast<float>(version) / 10.0f;
     // Firmware 8.5 answers the custom query with 0xFF when it has a custom number.
     bool acceptNotReady = false;
@@ -98,14 +98,14 @@ void QWDriverInterface::identifyController(std::string &text, uint32_t &length) 
         std::snprintf(withCustom, sizeof withCustom, "%s, Custom %d", name.c_str(), custom);
         name = withCustom;
     }
-    customConfigurationByte_ = custom;
+    identification_.customConfiguration = custom;
     text = name;
     length = static_cast<uint32_t>(name.size());
 }
 
 void QWDriverInterface::controllerDescription(std::string &text, uint32_t &length) const {
-    text = identificationText_;
-    length = identificationLength_;
+    text = identification_.text;
+    length = identification_.length;
 }
 
 }  // namespace korvex::model

@@ -22,7 +22,7 @@ bool QWDriverInterface::queryByte(uint8_t command, uint8_t &result, int tries,
         size_t capacity = sizeof reply;
         const int32_t exchanged = exchangeBytes(&command, 1, reply, capacity);
         if (exchanged == link::kLinkVantroController) {
-            lastError_ = link::kLinkVantroController;
+            selection_.lastError = link::kLinkVantroController;
             return false;
         }
         if (exchanged != link::kLinkDone || (reply[0] == kNotReady && !acceptNotReady)) {

@@ -12,23 +12,31 @@ constexpr uint32_t kIdentificationTextSize = 200;
 }  // namespace
 
 QWDriverInterface::QWDriverInterface(const PlatformServices &services)
+    : QWDriverInterface(services, nullptr) {}
+
+QWDriverInterface::QWDriverInterface(const PlatformServices &services, config::OptionStore &store)
+    : QWDriverInterface(services, &store) {}
+
+QWDriverInterface::QWDriverInterface(const PlatformServices &services, config::OptionStore *store)
     : services_(services),
+      ownStore_(store == nullptr ? std::make_unique<config::OptionStore>() : nullptr),
+      store_(store != nullptr ? *store : *ownStore_),
       link_(services.registry, services.driverDevice, services.hid, services.sleeper),
       registry_(services.registry) {
     refreshLists();
     initialiseDriverSettings();
-    identificationLength_ = kIdentificationTextSize;
-    identificationText_ = kNoControllerText;
+    identification_.length = kIdentificationTextSize;
+    identification_.text = kNoControllerText;
     globalSettings_ = GlobalSettings();
-    driverPresent_ = true;
+    selection_.driverPresent = true;
     loadConfiguration();
     loadGlobalSettings();
     clearSavedTouchSound();
-    beginHook_ = {};
-    endHook_ = {};
+    communication_.beginHook = {};
+    communication_.endHook = {};
     loadCommunicationSettings();
-    lastError_ = 0;
-    bootloaderMode_ = false;
+    selection_.lastError = 0;
+    selection_.bootloaderMode = false;
 }
 
 QWDriverInterface::~QWDriverInterface() = default;
@@ -39,31 +47,31 @@ void QWDriverInterface::refreshLists() {
 }
 
 void QWDriverInterface::initialiseDriverSettings() {
-    touchMode_ = kTouchModeNormal;
-    touchSound_ = kTouchSoundOff;
-    edgeAcceleration_.fill(0);
-    rightClickArea_ = 0;
-    rightClickDelay_ = 0;
-    rightClickEnabled_ = false;
-    doubleClickWidth_ = 0;
-    doubleClickTime_ = 0;
-    savedDoubleClickWidth_ = kUnloadedDoubleClickWidth;
-    savedDoubleClickTime_ = kUnloadedDoubleClickTime;
+    settings_.touchMode = kTouchModeNormal;
+    settings_.touchSound = kTouchSoundOff;
+    settings_.edgeAcceleration.fill(0);
+    settings_.rightClickArea = 0;
+    settings_.rightClickDelay = 0;
+    settings_.rightClickEnabled = false;
+    settings_.doubleClickWidth = 0;
+    settings_.doubleClickTime = 0;
+    settings_.savedDoubleClickWidth = kUnloadedDoubleClickWidth;
+    settings_.savedDoubleClickTime = kUnloadedDoubleClickTime;
     // The desktop's values as the run found them; from here on the model keeps them.
-    systemDoubleClickWidth_ = services_.displays.doubleClickDistance();
-    systemDoubleClickTime_ = static_cast<uint32_t>(services_.displays.doubleClickTimeMs());
+    settings_.systemDoubleClickWidth = services_.displays.doubleClickDistance();
+    settings_.systemDoubleClickTime = static_cast<uint32_t>(services_.displays.doubleClickTimeMs());
 }
 
 void QWDriverInterface::clearSavedTouchSound() {
-    savedTouchSound_ = -1;
+    settings_.savedTouchSound = -1;
 }
 
 void QWDriverInterface::loadPointSets() {
-    model::loadPointSets(pointSets_, &config::optionFile());
+    model::loadPointSets(calibration_.pointSets, &store_.file());
 }
 
 void QWDriverInterface::loadBuiltInPointSets() {
-    model::loadPointSets(pointSets_, nullptr);
+    model::loadPointSets(calibration_.pointSets, nullptr);
 }
 
 }  // namespace korvex::model

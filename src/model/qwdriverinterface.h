@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "config/optionstore.h"
 #include "link/controllerlink.h"
 #include "model/calibrationkind.h"
 #include "model/controllerconfigurations.h"
@@ -29,22 +31,25 @@ class QWDriverInterface {
 public:
     using CommunicationHook = std::function<void()>;
 
+    // The model reads the configuration through store, which the program entry shares
+    // with the scripting host; without one the model keeps a store of its own.
     explicit QWDriverInterface(const PlatformServices &services);
+    QWDriverInterface(const PlatformServices &services, config::OptionStore &store);
     virtual ~QWDriverInterface();
     QWDriverInterface(const QWDriverInterface &) = delete;
     QWDriverInterface &operator=(const QWDriverInterface &) = delete;
 
     // Controller list and selection.
     void refreshLists();
-    int32_t controllerCount() const { return static_cast<int32_t>(controllers_.size()); }
-    int32_t currentController() const { return currentController_; }
+    int32_t controllerCount() const { return static_cast<int32_t>(selection_.list.size()); }
+    int32_t currentController() const { return selection_.current; }
     const ControllerRecord *controllerRecord(int32_t index) const;
     const ControllerRecord *currentControllerRecord() const;
     int32_t selectController(int32_t index, bool reloadSettings, bool findHidPath);
-    bool isDriverPresent() const { return driverPresent_; }
-    bool isBootloaderMode() const { return bootloaderMode_; }
-    void setBootloaderMode(bool on) { bootloaderMode_ = on; }
-    int32_t lastError() const { return lastError_; }
+    bool isDriverPresent() const { return selection_.driverPresent; }
+    bool isBootloaderMode() const { return selection_.bootloaderMode; }
+    void setBootloaderMode(bool on) { selection_.bootloaderMode = on; }
+    int32_t lastError() const { return selection_.lastError; }
 
     // Identification of the current controller.
     void identificationBytes(uint8_t &firmwareVersion, uint8_t &identification,
@@ -84,7 +89,7 @@ public:
     void loadCommunicationSettings();
     void setAdvancedView(bool on);
     QWRegistry &registry() { return registry_; }
-    bool communicationBoxOn() const { return communicationBox_ == 1; }
+    bool communicationBoxOn() const { return communication_.box == 1; }
 
     // The link this model talks through (the script link and firmware update use it).
     link::ControllerLink &controllerLink() { return link_; }
@@ -101,7 +106,7 @@ public:
                              uint8_t *fifth = nullptr) const;
     void setEdgeAcceleration(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
                              uint32_t fifth);
-    void markConfigurationChanged() { configurationModified_ = true; }
+    void markConfigurationChanged() { settings_.configurationModified = true; }
     bool hasPendingChanges() const;
     int32_t sendEdgeAcceleration(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom,
                                  uint32_t fifth);
@@ -116,11 +121,11 @@ public:
     void applyStoredDoubleClick();
     // The desktop's double-click area and time. Linux has no system-wide setting to
     // write, so the model keeps them, starting from the toolkit's style hints.
-    int32_t systemDoubleClickWidth() const { return systemDoubleClickWidth_; }
-    uint32_t systemDoubleClickTime() const { return systemDoubleClickTime_; }
+    int32_t systemDoubleClickWidth() const { return settings_.systemDoubleClickWidth; }
+    uint32_t systemDoubleClickTime() const { return settings_.systemDoubleClickTime; }
 
     // Calibration data.
-    const std::vector<PointSet> &pointSets() const { return pointSets_; }
+    const std::vector<PointSet> &pointSets() const { return calibration_.pointSets; }
     PointSetLookup findPointSet(uint32_t pointCount, int &index);
     uint32_t defaultInset(uint32_t pointCount) const;
     bool mapPointSet(uint32_t pointCount, PointRecord *records, int width, int height,
@@ -132,22 +137,24 @@ public:
     void leaveCalibrationMode(bool allControllers);
     TouchReport readTouchReport(int kind);
     bool hasLinearization();
-    bool linearizationSent() const { return linearizationSent_; }
-    bool calibrationSent() const { return calibrationSent_; }
+    bool linearizationSent() const { return calibration_.linearizationSent; }
+    bool calibrationSent() const { return calibration_.calibrationSent; }
 
     // Displays and controller assignment.
-    int32_t displayCount() const { return static_cast<int32_t>(displays_.size()); }
+    int32_t displayCount() const { return static_cast<int32_t>(displayState_.list.size()); }
     const DisplayRecord *displayRecord(int32_t index) const;
-    void setCurrentDisplay(int32_t index) { currentDisplay_ = index; }
-    int32_t currentDisplay() const { return currentDisplay_; }
+    void setCurrentDisplay(int32_t index) { displayState_.current = index; }
+    int32_t currentDisplay() const { return displayState_.current; }
     void assignControllerToDisplay(int32_t controllerIndex, int32_t displayIndex);
     void commitDisplayAssignment();
     bool assignUnassignedControllers();
     int32_t bestControllerOfDisplay(int32_t displayIndex, uint32_t &activity);
     int32_t displayToPreselect();
-    bool displayAssignmentPending() const { return displayAssignmentPending_; }
+    bool displayAssignmentPending() const { return displayState_.assignmentPending; }
 
 private:
+    QWDriverInterface(const PlatformServices &services, config::OptionStore *store);
+
     void enumerateControllers();
     int32_t selectInDriver(const ControllerRecord &record, bool findHidPath);
     // The display list half of refreshLists: the desktop's monitors and the
@@ -170,60 +177,86 @@ private:
     void loadBuiltInPointSets();
 
     PlatformServices services_;
+    std::unique_ptr<config::OptionStore> ownStore_;
+    config::OptionStore &store_;
     link::ControllerLink link_;
     QWRegistry registry_;
 
-    std::vector<ControllerRecord> controllers_;
-    int32_t currentController_ = -1;
-    bool driverPresent_ = true;
-    bool bootloaderMode_ = false;
-    int32_t lastError_ = 0;
-    uint8_t identificationByte_ = 0;
-    uint8_t firmwareVersionByte_ = 0;
-    uint8_t customConfigurationByte_ = 0;
-    std::string identificationText_;
-    uint32_t identificationLength_ = 0;
+    // Controllers and selection: controllerselection.cpp (the list, the current
+    // controller), configurationload.cpp (driver presence), identification.cpp and
+    // querybyte.cpp (the last error).
+    struct Selection {
+        std::vector<ControllerRecord> list;
+        int32_t current = -1;
+        bool driverPresent = true;
+        bool bootloaderMode = false;
+        int32_t lastError = 0;
+    } selection_;
+
+    // Identification of the current controller: identification.cpp.
+    struct Identification {
+        uint8_t identification = 0;
+        uint8_t firmwareVersion = 0;
+        uint8_t customConfiguration = 0;
+        std::string text;
+        uint32_t length = 0;
+    } identification_;
     ControllerConfigurations *controllerConfigurations_ = nullptr;
 
-    CommunicationHook beginHook_;
-    CommunicationHook endHook_;
-    uint8_t communicationBox_ = 1;
-    uint32_t communicationDelayMs_ = 500;
+    // The wait box's hooks and settings: communicationhooks.cpp,
+    // globalsettingsload.cpp (the box and its delay).
+    struct Communication {
+        CommunicationHook beginHook;
+        CommunicationHook endHook;
+        uint8_t box = 1;
+        uint32_t delayMs = 500;
+    } communication_;
 
+    // Global settings: configurationload.cpp, globalsettingsload.cpp.
     GlobalSettings globalSettings_;
 
-    // Driver settings of the current controller.
-    uint32_t touchMode_ = 0;
-    uint32_t touchSound_ = 0;
-    std::array<uint32_t, 5> edgeAcceleration_{};  // left, top, right, bottom, fifth
-    uint32_t rightClickArea_ = 0;
-    uint32_t rightClickDelay_ = 0;
-    bool rightClickEnabled_ = false;
-    int32_t doubleClickWidth_ = 0;
-    uint32_t doubleClickTime_ = 0;
-    // 141 with 2001 marks "no controller's settings loaded yet".
-    uint32_t savedDoubleClickWidth_ = 141;
-    uint32_t savedDoubleClickTime_ = 2001;
-    int32_t savedTouchSound_ = -1;
-    int32_t systemDoubleClickWidth_ = 0;
-    uint32_t systemDoubleClickTime_ = 0;
-    bool touchModified_ = false;
-    bool clickModified_ = false;
-    bool edgeModified_ = false;
-    bool configurationModified_ = false;
-    bool touchApplied_ = false;
-    bool clickApplied_ = false;
+    // Driver settings of the current controller with their modified and applied
+    // flags: controllersettings.cpp (loading), driversettings.cpp (pending changes),
+    // driversettingstraffic.cpp (apply, commit, revert), storeddoubleclick.cpp.
+    struct DriverSettings {
+        uint32_t touchMode = 0;
+        uint32_t touchSound = 0;
+        std::array<uint32_t, 5> edgeAcceleration{};  // left, top, right, bottom, fifth
+        uint32_t rightClickArea = 0;
+        uint32_t rightClickDelay = 0;
+        bool rightClickEnabled = false;
+        int32_t doubleClickWidth = 0;
+        uint32_t doubleClickTime = 0;
+        // 141 with 2001 marks "no controller's settings loaded yet".
+        uint32_t savedDoubleClickWidth = 141;
+        uint32_t savedDoubleClickTime = 2001;
+        int32_t savedTouchSound = -1;
+        int32_t systemDoubleClickWidth = 0;
+        uint32_t systemDoubleClickTime = 0;
+        bool touchModified = false;
+        bool clickModified = false;
+        bool edgeModified = false;
+        bool configurationModified = false;
+        bool touchApplied = false;
+        bool clickApplied = false;
+    } settings_;
 
-    // Calibration data.
-    std::vector<PointSet> pointSets_;
-    bool linearizationSent_ = false;
-    bool calibrationSent_ = false;
-    std::array<TouchReport, 2> touchReportCache_{};
+    // Calibration: qwdriverinterface.cpp (the point sets), calibrationsend.cpp (what
+    // was sent), touchreports.cpp (the last reports).
+    struct Calibration {
+        std::vector<PointSet> pointSets;
+        bool linearizationSent = false;
+        bool calibrationSent = false;
+        std::array<TouchReport, 2> touchReportCache{};
+    } calibration_;
 
-    // Displays.
-    std::vector<DisplayRecord> displays_;
-    int32_t currentDisplay_ = 0;
-    bool displayAssignmentPending_ = false;
+    // Displays: displays.cpp (the list), displayassignment.cpp (the pending
+    // assignment).
+    struct Displays {
+        std::vector<DisplayRecord> list;
+        int32_t current = 0;
+        bool assignmentPending = false;
+    } displayState_;
 };
 
 }  // namespace korvex::model

@@ -34,16 +34,17 @@ int32_t QWDriverInterface::exchangeBytes(const uint8_t *bytes, size_t count, uin
         std::memcpy(report, bytes, std::min(count, sizeof report));
         return link_.bootloaderExchange(report, reply, replyCapacity);
     };
-    if (currentController_ == -1 && !bootloaderMode_) {
+    if (selection_.current == -1 && !selection_.bootloaderMode) {
         return nothingExchanged(link::kLinkNothingToTalkTo);
     }
-    if (driverPresent_ && currentController_ >= controllerCount()) {
-        return bootloaderMode_ ? toBootloader() : nothingExchanged(link::kLinkNothingToTalkTo);
+    if (selection_.driverPresent && selection_.current >= controllerCount()) {
+        return selection_.bootloaderMode ? toBootloader()
+                                         : nothingExchanged(link::kLinkNothingToTalkTo);
     }
-    if (bootloaderMode_) {
+    if (selection_.bootloaderMode) {
         return toBootloader();
     }
-    if (driverPresent_) {
+    if (selection_.driverPresent) {
         const ControllerRecord *record = currentControllerRecord();
         if (record == nullptr) {
             return nothingExchanged(link::kLinkNothingToTalkTo);

@@ -20,8 +20,8 @@ uint32_t readGlobalOr(QWRegistry &registry, const char *name, uint32_t fallback)
 void QWDriverInterface::applyStoredDoubleClick() {
     const uint32_t time = readGlobalOr(registry_, "dclktime", kDefaultDoubleClickTime);
     const uint32_t width = readGlobalOr(registry_, "dclkwidth", kDefaultDoubleClickWidth);
-    systemDoubleClickWidth_ = static_cast<int32_t>(width);
-    systemDoubleClickTime_ = time;
+    settings_.systemDoubleClickWidth = static_cast<int32_t>(width);
+    settings_.systemDoubleClickTime = time;
 }
 
 }  // namespace korvex::model

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <array>
 
+#include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
-#include "link/littleendian.h"
 #include "model/calibrationpacket.h"
 #include "model/qwdriverinterface.h"
 
@@ -11,7 +11,6 @@ namespace korvex::model {
 
 namespace {
 
-constexpr uint32_t kTouchReportSize = 8;
 constexpr uint32_t kNotValidBit = 0x8000;
 constexpr uint32_t kLinearizationReadSize = 300;
 
@@ -21,19 +20,19 @@ TouchReport QWDriverInterface::readTouchReport(int kind) {
     if (kind != kRawReport && kind != kLinearizedReport) {
         return TouchReport{};
     }
-    TouchReport &cached = touchReportCache_[static_cast<size_t>(kind)];
-    uint8_t report[kTouchReportSize] = {};
-    uint32_t size = sizeof report;
+    TouchReport &cached = calibration_.touchReportCache[static_cast<size_t>(kind)];
+    link::TouchReportBuffer report;
+    uint32_t size = report.kSize;
     const uint32_t code =
         kind == kRawReport ? link::IOCTL_READ_TOUCH_RAW : link::IOCTL_READ_TOUCH_LINEARIZED;
     // A request that failed leaves the zeros behind, which would read as a finger
     // lifted at (0, 0); it counts as no new report instead.
-    if (driverRequest(code, report, size) != link::kLinkDone || size < kTouchReportSize) {
+    if (driverRequest(code, report.data(), size) != link::kLinkDone || size < report.kSize) {
         cached.valid = false;
         return cached;
     }
-    const uint32_t position = link::loadU32(report);
-    const uint32_t state = link::loadU32(report + 4);
+    const uint32_t position = report.position();
+    const uint32_t state = report.state();
     if ((state & kNotValidBit) != 0) {
         cached.valid = false;
         return cached;

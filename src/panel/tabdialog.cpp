@@ -144,6 +144,8 @@ void TabDialog::applyClicked() {
 }
 
 void TabDialog::okClicked() {
+    // The wait box lets timers run while it appears; a calibration must not start then.
+    screenSelectionTab_->stopAutoCalibration();
     stopScreenCleaning();
     commitConfiguration();
     deviceModel_->commitSettings();
@@ -151,6 +153,7 @@ void TabDialog::okClicked() {
 }
 
 void TabDialog::cancelClicked() {
+    screenSelectionTab_->stopAutoCalibration();
     stopScreenCleaning();
     deviceModel_->revertSettings();
     close();

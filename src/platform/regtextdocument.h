@@ -76,7 +76,6 @@ public:
     RegTextSection &addSection(std::string path);
     void addForeignSection(std::string header);
     RegTextSection &lastSection() { return sections_.back(); }
-    bool hasSections() const { return !sections_.empty(); }
 
 private:
     // The spelling of an existing key, from its own section or from one below it.

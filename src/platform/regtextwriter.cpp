@@ -75,8 +75,8 @@ void appendValue(std::string &out, const NamedValue &named) {
         appendQuoted(out, std::string_view(text, value.data.size() - 1));
         out += '\n';
     } else if (value.type == registry_type::kDWord && value.data.size() == 4) {
-        const uint32_t number = value.data[0] | value.data[1] << 8 | value.data[2] << 16 |
-                                static_cast<uint32_t>(value.data[3]) << 24;
+        const uint32_t number = uint32_t{value.data[0]} | uint32_t{value.data[1]} << 8 |
+                                uint32_t{value.data[2]} << 16 | uint32_t{value.data[3]} << 24;
         out += "dword:";
         appendHex(out, number, 8);
         out += '\n';

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "entryrunner.h"
+#include "support/processstate.h"
 
 namespace korvex::app {
 namespace {
@@ -22,18 +23,17 @@ struct EntryCase {
 // no configuration file.
 class EntryRun : public ::testing::TestWithParam<EntryCase> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        const std::string path = folder_.path().toStdString();
-        setenv("TMPDIR", path.c_str(), 1);
-        setenv("KORVEX_REGISTRY", (path + "/registry.reg").c_str(), 1);
-        setenv("KORVEX_RUNTIME_DIR", (path + "/run").c_str(), 1);
-        setenv("KORVEX_PROGRAM_FILES", (path + "/programs").c_str(), 1);
-        unsetenv("POSIXLY_CORRECT");
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
 
     QTemporaryDir folder_;
     test::EntryRunner entry_;
+    const std::string path_ = folder_.path().toStdString();
+    const test::EnvironmentOverride temporaryFolder_{"TMPDIR", path_.c_str()};
+    const test::EnvironmentOverride registry_{"KORVEX_REGISTRY", (path_ + "/registry.reg").c_str()};
+    const test::EnvironmentOverride runtimeFolder_{"KORVEX_RUNTIME_DIR", (path_ + "/run").c_str()};
+    const test::EnvironmentOverride programFiles_{"KORVEX_PROGRAM_FILES",
+                                                  (path_ + "/programs").c_str()};
+    const test::EnvironmentOverride posixlyCorrect_{"POSIXLY_CORRECT", nullptr};
 };
 
 TEST_P(EntryRun, EndsAsTheOptionsSay) {

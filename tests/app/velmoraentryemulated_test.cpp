@@ -17,6 +17,7 @@
 #include "platform/driverdevice.h"
 #include "platform/registry.h"
 #include "support/emulatorprocess.h"
+#include "support/processstate.h"
 
 namespace korvex::app {
 namespace {
@@ -26,8 +27,6 @@ class EntryAgainstEmulator : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        setenv("TMPDIR", folder_.path().toLocal8Bit().constData(), 1);
-        setenv("KORVEX_PROGRAM_FILES", folder_.filePath("programs").toLocal8Bit().constData(), 1);
         emulator_ = test::EmulatorProcess::fromFile("demo.json");
         ASSERT_TRUE(emulator_->isRunning()) << emulator_->error();
         ASSERT_TRUE(emulator_->clearLog());
@@ -38,6 +37,10 @@ protected:
     }
 
     QTemporaryDir folder_;
+    const test::EnvironmentOverride temporaryFolder_{"TMPDIR",
+                                                     folder_.path().toLocal8Bit().constData()};
+    const test::EnvironmentOverride programFiles_{
+        "KORVEX_PROGRAM_FILES", folder_.filePath("programs").toLocal8Bit().constData()};
     std::unique_ptr<test::EmulatorProcess> emulator_;
     test::EntryRunner entry_;
 };
@@ -77,8 +80,9 @@ int64_t parametersValue(const QJsonObject &controller, const char *name) {
     model::QWRegistry registry(hive);
     uint32_t value = 0;
     const std::string key = controller.value("parameters_key").toString().toStdString();
-    return registry.ReadDWORDValue(platform::registry_type::kDWord, key, name, value) == 0 ? value
-                                                                                           : -1;
+    return registry.ReadDWORDValue(platform::registry_type::kDWord, key, name, value) == 0
+               ? int64_t{value}
+               : -1;
 }
 
 TEST_F(EntryAgainstEmulator, EepromUseIsSetForEveryController) {

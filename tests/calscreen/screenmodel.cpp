@@ -1,9 +1,5 @@
 #include "screenmodel.h"
 
-#include <unistd.h>
-
-#include <climits>
-
 #include "config/optionfilewriter.h"
 
 namespace korvex::test {
@@ -31,10 +27,9 @@ ScreenModel::ScreenModel(const std::string &scenarioJson,
         error_ = emulator_.error();
         return;
     }
-    char directory[PATH_MAX];
-    previousDirectory_ = getcwd(directory, sizeof directory) != nullptr ? directory : "/";
     // The emulator's folder is private to this test and removed with it.
-    if (chdir(emulator_.folder().c_str()) != 0) {
+    currentFolder_.emplace(emulator_.folder());
+    if (!currentFolder_->entered()) {
         error_ = "cannot enter " + emulator_.folder();
         return;
     }
@@ -52,10 +47,7 @@ ScreenModel::ScreenModel(const std::string &scenarioJson,
 
 ScreenModel::~ScreenModel() {
     model_.reset();
-    if (!previousDirectory_.empty()) {
-        const int ignored = chdir(previousDirectory_.c_str());
-        static_cast<void>(ignored);
-    }
+    currentFolder_.reset();
 }
 
 }  // namespace korvex::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/registry.h"
 #include "platform/sleeper.h"
 #include "support/emulatorprocess.h"
+#include "support/processstate.h"
 
 namespace korvex::test {
 
@@ -36,7 +38,7 @@ private:
 
     EmulatorProcess emulator_;
     std::string error_;
-    std::string previousDirectory_;
+    std::optional<CurrentFolderOverride> currentFolder_;
     std::unique_ptr<platform::RegistryHive> hive_;
     platform::SocketDriverDevice driverDevice_;
     std::unique_ptr<platform::Hid> hid_ = platform::createSystemHid();

@@ -9,6 +9,7 @@
 
 #include "config/optionnode.h"
 #include "config/optionpath.h"
+#include "config/optionstore.h"
 #include "optionfilefixture.h"
 
 namespace korvex::config {
@@ -345,20 +346,25 @@ TEST(OptionFileFindTest, NamedFileFirstThenDefaultInTheCurrentFolder) {
     EXPECT_EQ(nothing.root().firstChild(), nullptr);
 }
 
-TEST(OptionFileFindTest, ProcessStoreLoadsOnceFromTheCurrentFolder) {
+TEST(OptionFileFindTest, StoreLoadsOnceFromTheCurrentFolder) {
     test::TemporaryFolder folder;
     OptionFileBuilder()
         .entry("control panel\\command line", ODS_String("-q 1"))
         .saveTo(folder.file("default.qwc"));
+    OptionStore store;
     OPTION_FILE *first = nullptr;
     {
         const InFolder inFolder(folder.path());
-        first = &optionFile();
+        first = &store.file();
     }
-    EXPECT_EQ(&optionFile(), first);
+    EXPECT_EQ(&store.file(), first);
     std::string commandLine;
-    EXPECT_EQ(optionFile().getString("control panel\\command line", &commandLine), ODS_TYPE_STRING);
+    EXPECT_EQ(store.file().getString("control panel\\command line", &commandLine), ODS_TYPE_STRING);
     EXPECT_EQ(commandLine, "-q 1");
+    // Another store is a store of its own, read from where it is first asked for.
+    OptionStore other;
+    EXPECT_NE(&other.file(), first);
+    EXPECT_NE(other.file().getString("control panel\\command line", &commandLine), ODS_TYPE_STRING);
 }
 
 }  // namespace

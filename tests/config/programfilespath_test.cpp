@@ -7,6 +7,7 @@
 
 #include "config/environmentstrings.h"
 #include "optionfilefixture.h"
+#include "support/processstate.h"
 
 namespace korvex::config {
 namespace {
@@ -14,9 +15,9 @@ namespace {
 constexpr const char *kKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 
 TEST(EnvironmentStringsTest, ExpandsPercentReferencesOnly) {
-    ::setenv("KORVEX_TEST_FOLDER", "/srv/apps", 1);
-    ::setenv("KORVEX_TEST_EMPTY", "", 1);
-    ::unsetenv("KORVEX_TEST_UNSET");
+    const test::EnvironmentOverride folder("KORVEX_TEST_FOLDER", "/srv/apps");
+    const test::EnvironmentOverride empty("KORVEX_TEST_EMPTY", "");
+    const test::EnvironmentOverride unset("KORVEX_TEST_UNSET", nullptr);
     struct Case {
         const char *text;
         const char *expanded;
@@ -40,11 +41,10 @@ TEST(EnvironmentStringsTest, ExpandsPercentReferencesOnly) {
 
 class ProgramFilesPathTest : public ::testing::Test {
 protected:
-    ProgramFilesPathTest() : hive_(folder_.file("registry.reg")) {
-        ::setenv("KORVEX_PROGRAM_FILES", "/platform/programs", 1);
-        ::setenv("KORVEX_TEST_DRIVE", "/mnt/c", 1);
-    }
-    ~ProgramFilesPathTest() override { ::unsetenv("KORVEX_PROGRAM_FILES"); }
+    ProgramFilesPathTest() : hive_(folder_.file("registry.reg")) {}
+
+    const test::EnvironmentOverride programFiles_{"KORVEX_PROGRAM_FILES", "/platform/programs"};
+    const test::EnvironmentOverride drive_{"KORVEX_TEST_DRIVE", "/mnt/c"};
 
     void setValue(const platform::RegistryValue &value) {
         platform::RegistryKey key;

@@ -63,7 +63,8 @@ TEST(GridMapping, GridPositions) {
 std::vector<PacketPoint> nineAffinePoints() {
     // Measured at 100 + 0.9 of where each grid point belongs.
     std::vector<PacketPoint> points;
-    for (const uint8_t code : {0x11, 0x81, 0xF1, 0xF8, 0xFF, 0x8F, 0x1F, 0x18, 0x88}) {
+    for (const uint8_t code :
+         std::initializer_list<uint8_t>{0x11, 0x81, 0xF1, 0xF8, 0xFF, 0x8F, 0x1F, 0x18, 0x88}) {
         const MappedPoint target = gridPositionOf(code);
         points.push_back(PacketPoint{code, static_cast<int32_t>(100 + 0.9 * target.x),
                                      static_cast<int32_t>(100 + 0.9 * target.y)});

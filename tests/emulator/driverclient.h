@@ -52,8 +52,8 @@ inline std::vector<uint8_t> u32Buffer(uint32_t value) {
 }
 
 inline uint32_t u32Of(const std::vector<uint8_t> &buffer) {
-    return static_cast<uint32_t>(buffer[0] | buffer[1] << 8 | buffer[2] << 16 |
-                                 static_cast<uint32_t>(buffer[3]) << 24);
+    return uint32_t{buffer[0]} | uint32_t{buffer[1]} << 8 | uint32_t{buffer[2]} << 16 |
+           uint32_t{buffer[3]} << 24;
 }
 
 }  // namespace korvex::test

@@ -95,7 +95,8 @@ TEST_P(DriverRequests, ExchangeByteWaitsForTheFirmwareWithinTheTimeOut) {
 
 TEST_P(DriverRequests, FramedCommandsThroughTheDriver) {
     ASSERT_TRUE(select(3));
-    for (const uint8_t byte : {0x01, 0xFB, 0x42, 0x0D, 0x01, 0xFC, 0x30}) {
+    for (const uint8_t byte :
+         std::initializer_list<uint8_t>{0x01, 0xFB, 0x42, 0x0D, 0x01, 0xFC, 0x30}) {
         exchange(byte, 50);
     }
     EXPECT_EQ(exchange(0x0D, 50), 0x42);

@@ -5,6 +5,7 @@
 
 #include "link/debuglog.h"
 #include "support/filecontents.h"
+#include "support/processstate.h"
 #include "support/temporaryfolder.h"
 
 namespace korvex::test {
@@ -12,23 +13,8 @@ namespace {
 
 class DebugLogTest : public ::testing::Test {
 protected:
-    DebugLogTest() {
-        const char *previous = std::getenv("TMPDIR");
-        hadTemporaryFolder_ = previous != nullptr;
-        previousTemporaryFolder_ = previous != nullptr ? previous : "";
-        setenv("TMPDIR", folder_.path().c_str(), 1);
-    }
-    ~DebugLogTest() override {
-        if (hadTemporaryFolder_) {
-            setenv("TMPDIR", previousTemporaryFolder_.c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-
     TemporaryFolder folder_;
-    bool hadTemporaryFolder_ = false;
-    std::string previousTemporaryFolder_;
+    EnvironmentOverride temporaryFolder_{"TMPDIR", folder_.path().c_str()};
 };
 
 TEST_F(DebugLogTest, ClearThenAppendKeepsTheLinesInOrder) {

@@ -1,9 +1,6 @@
 #include "emulatedmodel.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 
 #include "config/optionfilewriter.h"
 
@@ -24,9 +21,7 @@ platform::DisplayRect ListedDisplays::virtualDesktop() {
 }
 
 EmulatedModelTest::EmulatedModelTest(const std::string &scenarioJson) : emulator_(scenarioJson) {
-    char directory[PATH_MAX];
-    previousDirectory_ = getcwd(directory, sizeof directory) != nullptr ? directory : "/";
-    EXPECT_EQ(0, chdir(folder_.path().c_str()));
+    EXPECT_TRUE(currentFolder_.entered());
     auto file = config::OptionFileHandle::openForWriting(folder_.file("default.qwc"));
     EXPECT_TRUE(file &&
                 config::writeOptionFileStart(*file, config::OptionFileHeader{}, "ROOT",
@@ -35,11 +30,6 @@ EmulatedModelTest::EmulatedModelTest(const std::string &scenarioJson) : emulator
     hive_ = std::make_unique<platform::RegistryHive>(emulator_.registryPath());
     driverDevice_ = std::make_unique<platform::SocketDriverDevice>();
     hid_ = platform::createSystemHid();
-}
-
-EmulatedModelTest::~EmulatedModelTest() {
-    model_.reset();
-    EXPECT_EQ(0, chdir(previousDirectory_.c_str()));
 }
 
 model::QWDriverInterface &EmulatedModelTest::build() {

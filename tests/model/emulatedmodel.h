@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/sleeper.h"
 #include "support/emulatorprocess.h"
+#include "support/processstate.h"
 #include "support/temporaryfolder.h"
 
 namespace korvex::test {
@@ -36,7 +37,6 @@ public:
 class EmulatedModelTest : public ::testing::Test {
 protected:
     explicit EmulatedModelTest(const std::string &scenarioJson);
-    ~EmulatedModelTest() override;
 
     model::QWDriverInterface &build();
     // Side by side at the origin, each width x height, named DISPLAY1, DISPLAY2, ...
@@ -44,7 +44,7 @@ protected:
 
     EmulatorProcess emulator_;
     TemporaryFolder folder_;
-    std::string previousDirectory_;
+    CurrentFolderOverride currentFolder_{folder_.path()};
     std::unique_ptr<platform::RegistryHive> hive_;
     std::unique_ptr<platform::DriverDevice> driverDevice_;
     std::unique_ptr<platform::Hid> hid_;

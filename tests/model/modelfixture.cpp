@@ -1,34 +1,11 @@
 #include "modelfixture.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-
 #include "link/usbids.h"
 
 namespace korvex::test {
 
 ModelFixture::ModelFixture() : hive_(folder_.file("registry.reg")) {
-    char directory[PATH_MAX];
-    previousDirectory_ = getcwd(directory, sizeof directory) != nullptr ? directory : "/";
-    const char *programFiles = std::getenv("KORVEX_PROGRAM_FILES");
-    hadProgramFiles_ = programFiles != nullptr;
-    previousProgramFiles_ = programFiles != nullptr ? programFiles : "";
-    setenv("KORVEX_PROGRAM_FILES", folder_.path().c_str(), 1);
-    EXPECT_EQ(0, chdir(folder_.path().c_str()));
-}
-
-ModelFixture::~ModelFixture() {
-    model_.reset();
-    if (chdir(previousDirectory_.c_str()) != 0) {
-        ADD_FAILURE() << "cannot return to " << previousDirectory_;
-    }
-    if (hadProgramFiles_) {
-        setenv("KORVEX_PROGRAM_FILES", previousProgramFiles_.c_str(), 1);
-    } else {
-        unsetenv("KORVEX_PROGRAM_FILES");
-    }
+    EXPECT_TRUE(currentFolder_.entered());
 }
 
 void ModelFixture::seedHive(const std::string &regText) {

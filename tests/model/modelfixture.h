@@ -9,6 +9,7 @@
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
 #include "platform/registry.h"
+#include "support/processstate.h"
 #include "support/temporaryfolder.h"
 
 namespace korvex::test {
@@ -30,7 +31,6 @@ protected:
         "\\\\?\\hid#vid_2b6f&pid_0001#7&1a2b3c4d&0&0000#{4d1e55b2}";
 
     ModelFixture();
-    ~ModelFixture() override;
 
     void seedHive(const std::string &regText);
     model::QWDriverInterface &build();
@@ -38,9 +38,8 @@ protected:
     std::shared_ptr<FakeHidDeviceState> currentHidController();
 
     TemporaryFolder folder_;
-    std::string previousDirectory_;
-    std::string previousProgramFiles_;
-    bool hadProgramFiles_ = false;
+    EnvironmentOverride programFiles_{"KORVEX_PROGRAM_FILES", folder_.path().c_str()};
+    CurrentFolderOverride currentFolder_{folder_.path()};
     platform::RegistryHive hive_;
     FakeTouchDriver usbDriver_;
     FakeDriverDevice driverDevice_{usbDriver_};

@@ -129,7 +129,8 @@ PeBuilder::File PeBuilder::build() const {
     qsizetype resourceIndex = 0;
     for (const auto &[type, items] : resources) {
         put32(section, root + 16 + typeIndex * 8, type);
-        put32(section, root + 20 + typeIndex * 8, 0x80000000u | typeDirectories[type]);
+        put32(section, root + 20 + typeIndex * 8,
+              0x80000000u | static_cast<quint32>(typeDirectories[type]));
         const qsizetype directory = typeDirectories[type];
         put16(section, directory + 14, static_cast<quint32>(items.size()));
         qsizetype itemIndex = 0;
@@ -137,7 +138,8 @@ PeBuilder::File PeBuilder::build() const {
             const qsizetype language = languageDirectories + resourceIndex * 24;
             const qsizetype entry = dataEntries + resourceIndex * 16;
             put32(section, directory + 16 + itemIndex * 8, identifier);
-            put32(section, directory + 20 + itemIndex * 8, 0x80000000u | language);
+            put32(section, directory + 20 + itemIndex * 8,
+                  0x80000000u | static_cast<quint32>(language));
             put16(section, language + 14, 1);
             put32(section, language + 16, 0x409);
             put32(section, language + 20, static_cast<quint32>(entry));

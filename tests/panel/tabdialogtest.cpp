@@ -167,6 +167,8 @@ private slots:
         dialog.show();
         QTest::mouseClick(buttonNamed(dialog, "Ok"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
+        QVERIFY2(!dialog.screenSelectionTab()->picture()->isAutoCalibrationRunning(),
+                 "no calibration may start while the panel closes");
         QCOMPARE(world.emulator().requestsNamed("IOCTL_SAVE_TOUCH_SETTINGS").size(), 1u);
         QCOMPARE(touchSettings(world, 0, "sent"), touchSettings(world, 0, "stored"));
     }

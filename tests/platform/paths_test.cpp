@@ -1,38 +1,13 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <optional>
+#include "support/processstate.h"
 
 namespace korvex::platform {
 namespace {
 
-// Sets or clears one environment variable for the life of the object.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char *name, const char *value) : name_(name) {
-        if (const char *previous = ::getenv(name)) {
-            previous_ = previous;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~EnvironmentOverride() {
-        if (previous_) {
-            ::setenv(name_, previous_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char *name_;
-    std::optional<std::string> previous_;
-};
+using test::EnvironmentOverride;
 
 struct PathCase {
     const char *variable;

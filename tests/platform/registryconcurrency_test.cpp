@@ -36,13 +36,13 @@ protected:
             return 1;
         }
         for (int index = 0; index < kValuesEach; ++index) {
-            if (key.setValue(valueName(writer, index), RegistryValue::dword(index)) !=
-                error::kSuccess) {
+            if (key.setValue(valueName(writer, index), RegistryValue::dword(static_cast<uint32_t>(
+                                                           index))) != error::kSuccess) {
                 return 2;
             }
             if (index % kSharedEvery == 0 &&
-                key.setValue("Shared", RegistryValue::dword(writer * 1000 + index)) !=
-                    error::kSuccess) {
+                key.setValue("Shared", RegistryValue::dword(static_cast<uint32_t>(
+                                           writer * 1000 + index))) != error::kSuccess) {
                 return 3;
             }
         }
@@ -86,7 +86,8 @@ TEST_F(RegistryConcurrencyTest, ParallelWritersLoseNoUpdateAndReadersSeeWholeFil
         writers.push_back(test::startChild([this, writer] { return writeValues(writer); }));
     }
     for (int writer = 0; writer < kWriters; ++writer) {
-        EXPECT_EQ(test::waitForChild(writers[writer]), 0) << "writer " << writer;
+        EXPECT_EQ(test::waitForChild(writers[static_cast<size_t>(writer)]), 0)
+            << "writer " << writer;
     }
     writeFile(stopPath, "");
     EXPECT_EQ(test::waitForChild(reader), 0);
@@ -99,12 +100,12 @@ TEST_F(RegistryConcurrencyTest, ParallelWritersLoseNoUpdateAndReadersSeeWholeFil
         for (int index = 0; index < kValuesEach; ++index) {
             const std::optional<RegistryValue> value = key.value(valueName(writer, index));
             ASSERT_TRUE(value.has_value()) << valueName(writer, index);
-            EXPECT_EQ(value->data, RegistryValue::dword(index).data);
+            EXPECT_EQ(value->data, RegistryValue::dword(static_cast<uint32_t>(index)).data);
         }
     }
     const std::optional<RegistryValue> shared = key.value("Shared");
     ASSERT_TRUE(shared.has_value());
-    const uint32_t last = shared->data[0] | shared->data[1] << 8;
+    const uint32_t last = uint32_t{shared->data[0]} | uint32_t{shared->data[1]} << 8;
     EXPECT_EQ(last % 1000 % kSharedEvery, 0u);
     EXPECT_LT(last / 1000, static_cast<uint32_t>(kWriters));
 }
@@ -118,7 +119,8 @@ TEST_F(RegistryConcurrencyTest, ThreadsOfOneProcessShareAHive) {
             RegistryKey key;
             for (int index = 0; index < 25; ++index) {
                 if (hive.createKey(kKeyPath, key) != error::kSuccess ||
-                    key.setValue(valueName(writer, index), RegistryValue::dword(index)) !=
+                    key.setValue(valueName(writer, index),
+                                 RegistryValue::dword(static_cast<uint32_t>(index))) !=
                         error::kSuccess ||
                     !key.value(valueName(writer, index)).has_value()) {
                     ++failures;

@@ -8,6 +8,7 @@
 
 #include "fakehub.h"
 #include "platform/hidhub.h"
+#include "support/processstate.h"
 
 namespace korvex::platform {
 namespace {
@@ -92,10 +93,12 @@ TEST(CreateSystemHid, FindsTheHubOfTheRuntimeFolder) {
     QTemporaryDir folder;
     test::FakeHub hub(folder.filePath("hid").toStdString(),
                       {{kHubPath, 0x2B6F, 0x0001, 0x0100, "Hub device"}});
-    ::setenv("KORVEX_RUNTIME_DIR", folder.path().toLocal8Bit().constData(), 1);
-    const std::unique_ptr<Hid> hid = createSystemHid();
-    const std::vector<HidDeviceInfo> devices = hid->enumerate(0x2B6F, 0x0001);
-    ::unsetenv("KORVEX_RUNTIME_DIR");
+    std::vector<HidDeviceInfo> devices;
+    {
+        const test::EnvironmentOverride runtime("KORVEX_RUNTIME_DIR",
+                                                folder.path().toLocal8Bit().constData());
+        devices = createSystemHid()->enumerate(0x2B6F, 0x0001);
+    }
     ASSERT_FALSE(devices.empty());
     EXPECT_EQ(devices.back().path, kHubPath);
 }
