@@ -62,6 +62,11 @@ void toolsTab::loadSettings() {
     model::ControllerConfigurations *configurations = deviceModel_->controllerConfigurations();
     if (configurations != nullptr && configurations->isValidForCurrentController()) {
         fillConfigurations(*configurations);
+        // A choice not yet written stays what the list shows, so that Ok writes what is seen.
+        if (pendingConfiguration >= 0 &&
+            pendingConfiguration < ui_->comboBoxConfigurations->count()) {
+            ui_->comboBoxConfigurations->setCurrentIndex(pendingConfiguration);
+        }
     } else {
         ui_->groupBox_4->hide();
     }

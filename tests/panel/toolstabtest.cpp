@@ -220,6 +220,9 @@ private slots:
         QCOMPARE(world.page->pendingChoice(), 1);
         QCOMPARE(world.changes->count(), 1);
         QVERIFY(world.model().hasPendingChanges());
+        // Coming back to the tab keeps showing the choice that Ok or Apply will write.
+        world.page->loadSettings();
+        QCOMPARE(world.list()->currentIndex(), 1);
         // Cancel ends only a cleaning: the choice is never written.
         world.page->stopScreenCleaning();
         QVERIFY(world.configurations.written.empty());
