@@ -425,6 +425,8 @@ int main(int argc, char **argv) {
     const uint32_t storedWord = touchWord("stored");
     const int storedArea = driverValues("stored").value("right_click_area").toInt();
     const int storedDelay = driverValues("stored").value("right_click_delay").toInt();
+    const int32_t desktopDoubleClickWidth = deviceModel.systemDoubleClickWidth();
+    const uint32_t desktopDoubleClickTime = deviceModel.systemDoubleClickTime();
 
     changeTouchSettings(walk, advanced);
     changeClickSettings(walk, advanced);
@@ -484,6 +486,9 @@ int main(int argc, char **argv) {
         check(driverValues("sent").value("right_click_area").toInt() == storedArea &&
                   driverValues("sent").value("right_click_delay").toInt() == storedDelay,
               "Cancel restores the right-click settings");
+        check(deviceModel.systemDoubleClickWidth() == desktopDoubleClickWidth &&
+                  deviceModel.systemDoubleClickTime() == desktopDoubleClickTime,
+              "Cancel restores the desktop's double-click values");
         ok("Cancel gave the driver its stored values back and touch is live");
     }
     return 0;
