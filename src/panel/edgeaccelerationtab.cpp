@@ -67,13 +67,10 @@ void edgeAccelerationTab::on_testAccelerationButton_clicked() {
     const EdgeBytes edges = heldEdges(*deviceModel_);
     deviceModel_->sendEdgeAcceleration(edges[0], edges[1], edges[2], edges[3],
                                        model::kLeaveUnchanged);
-    testedLeft_ = bands_->leftEdge();
-    testedTop_ = bands_->topEdge();
-    testedRight_ = bands_->rightEdge();
-    testedBottom_ = bands_->bottomEdge();
     testedDisplay_ = testScreenRectangle(*deviceModel_, *this);
-    auto *screen = new EdgeAccerationTestDialog(this, testedDisplay_, testedLeft_, testedTop_,
-                                                testedRight_, testedBottom_);
+    auto *screen =
+        new EdgeAccerationTestDialog(this, testedDisplay_, bands_->leftEdge(), bands_->topEdge(),
+                                     bands_->rightEdge(), bands_->bottomEdge());
     // Every press makes a new screen; each goes when it is closed.
     screen->setAttribute(Qt::WA_DeleteOnClose);
     placeFullScreen(*screen, testedDisplay_);

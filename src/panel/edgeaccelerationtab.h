@@ -54,10 +54,6 @@ private:
     model::QWDriverInterface *deviceModel_;
     edgeAccelerationWidget *bands_;
     QRect testedDisplay_;
-    float testedLeft_ = 0.0f;
-    float testedTop_ = 0.0f;
-    float testedRight_ = 1.0f;
-    float testedBottom_ = 1.0f;
     QPointer<EdgeAccerationTestDialog> testScreen_;
 };
 
