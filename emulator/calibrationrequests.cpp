@@ -115,6 +115,7 @@ void World::newTouchReport(EmulatedController &controller, bool firstOfTouch) {
         touch.pointer = settings.calibration.empty()
                             ? linearized
                             : throughTable(settings.calibration, linearized);
+        reportPointer(controller);
     }
 }
 

@@ -15,7 +15,7 @@ using korvex::emu::ControlClient;
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: korvex-emu run --scenario FILE\n"
+                 "usage: korvex-emu run --scenario FILE [--pointer | --pointer-output]\n"
                  "       korvex-emu state\n"
                  "       korvex-emu log [--clear]\n"
                  "       korvex-emu plug --controller N | --json CONTROLLER\n"
@@ -116,10 +116,22 @@ int main(int argc, char **argv) {
     }
     const std::string verb = argv[1];
     if (verb == "run") {
-        if (argc != 4 || std::strcmp(argv[2], "--scenario") != 0) {
+        korvex::emu::RunOptions options;
+        for (int i = 2; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--scenario") == 0 && i + 1 < argc) {
+                options.scenarioPath = argv[++i];
+            } else if (std::strcmp(argv[i], "--pointer") == 0) {
+                options.pointerInput = true;
+            } else if (std::strcmp(argv[i], "--pointer-output") == 0) {
+                options.pointerOutput = true;
+            } else {
+                return usage();
+            }
+        }
+        if (options.scenarioPath.empty() || (options.pointerInput && options.pointerOutput)) {
             return usage();
         }
-        return korvex::emu::runEmulator(argv[3]);
+        return korvex::emu::runEmulator(options);
     }
     static const char *const verbs[] = {"state", "log",   "plug", "unplug", "rescan",
                                         "touch", "press", "move", "release"};

@@ -11,12 +11,13 @@
 #include "scenario.h"
 #include "servers.h"
 #include "world.h"
+#include "xpointer.h"
 
 namespace korvex::emu {
 
-int runEmulator(const std::string &scenarioPath) {
+int runEmulator(const RunOptions &options) {
     std::string error;
-    auto scenario = loadScenarioFile(scenarioPath, error);
+    auto scenario = loadScenarioFile(options.scenarioPath, error);
     if (!scenario) {
         std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
         return 2;
@@ -52,8 +53,19 @@ int runEmulator(const std::string &scenarioPath) {
             return 1;
         }
     }
+    std::unique_ptr<XPointer> pointer;
+    if (options.pointerInput || options.pointerOutput) {
+        pointer = options.pointerInput ? XPointer::startInput(world, error)
+                                       : XPointer::startOutput(world, error);
+        if (!pointer) {
+            std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
+            world.stop();
+            return 1;
+        }
+    }
     int received = 0;
     sigwait(&stopSignals, &received);
+    pointer.reset();
     world.stop();
     for (auto server = servers.rbegin(); server != servers.rend(); ++server) {
         (*server)->stop();

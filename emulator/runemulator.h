@@ -4,7 +4,16 @@
 
 namespace korvex::emu {
 
+struct RunOptions {
+    std::string scenarioPath;
+    // The X pointer as the sensors (a held button is a touch) ...
+    bool pointerInput = false;
+    // ... or as the driver's pointer (touches move and press it); one or the other, since
+    // each would feed the other.
+    bool pointerOutput = false;
+};
+
 // Serves the scenario until SIGINT or SIGTERM; returns the process exit code.
-int runEmulator(const std::string &scenarioPath);
+int runEmulator(const RunOptions &options);
 
 }  // namespace korvex::emu

@@ -251,4 +251,51 @@ std::optional<MappedPoint> World::rawOfScreenPoint(int position, double x, doubl
     return emu::rawOfScreenPoint(mount, x, y, controller->nextTouchNoise());
 }
 
+std::optional<int> World::controllerMountedAt(double x, double y) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t position = 0; position < controllers_.size(); ++position) {
+        const EmulatedController &controller = *controllers_[position];
+        if (controller.plugged() && emu::rawOfScreenPoint(controller.setup().screen, x, y)) {
+            return static_cast<int>(position);
+        }
+    }
+    return std::nullopt;
+}
+
+void World::setPointerListener(PointerListener listener, int desktopWidth, int desktopHeight) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pointerListener_ = std::move(listener);
+    desktopWidth_ = desktopWidth;
+    desktopHeight_ = desktopHeight;
+}
+
+void World::reportPointer(const EmulatedController &controller) {
+    if (!pointerListener_ || desktopWidth_ <= 0 || desktopHeight_ <= 0) {
+        return;
+    }
+    const MappedPoint &pointer = controller.touch.pointer;
+    const auto &area = controller.current.displayArea;
+    double left = 0;
+    double top = 0;
+    double width = 1;
+    double height = 1;
+    if (area[0] != 0 && area[3] != 0) {
+        // The display area: the display's share of the desktop in 1/4096 and its left
+        // or top edge in 1/65536, for each axis.
+        width = area[0] / 4096.0;
+        left = area[1] / 65536.0;
+        height = area[3] / 4096.0;
+        top = area[4] / 65536.0;
+    } else if (controller.setup().screen.mounted) {
+        // No display assigned yet: the display the sensor is mounted on.
+        const ScreenMount &mount = controller.setup().screen;
+        left = static_cast<double>(mount.x) / desktopWidth_;
+        top = static_cast<double>(mount.y) / desktopHeight_;
+        width = static_cast<double>(mount.width) / desktopWidth_;
+        height = static_cast<double>(mount.height) / desktopHeight_;
+    }
+    pointerListener_(PointerPlacement{left + width * pointer.x / 4095.0,
+                                      top + height * pointer.y / 4095.0, controller.touch.down});
+}
+
 }  // namespace korvex::emu

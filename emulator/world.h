@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,16 @@ struct HubDevice {
     uint16_t versionNumber = 0;
     std::string productString;
 };
+
+// Where the driver puts the pointer after a touch on a controller outside calibration
+// mode: a point of the virtual desktop as fractions of its width and height (0..1), and
+// whether the finger is on the glass.
+struct PointerPlacement {
+    double x = 0;
+    double y = 0;
+    bool down = false;
+};
+using PointerListener = std::function<void(const PointerPlacement &)>;
 
 // Everything outside the system: both drivers, their controllers and what Plug and
 // Play wrote into the hive. One mutex guards it; every public call takes it, and
@@ -84,6 +95,11 @@ public:
     // application (as the application, or as the boot loader when the flash holds
     // none). Returns how many restarted controllers came back.
     int rescanDeviceNodes();
+    // The first plugged controller mounted on a display that holds the desktop point.
+    std::optional<int> controllerMountedAt(double x, double y);
+    // Called, with the world's lock held, for each touch report that moves the pointer;
+    // the desktop is the rectangle (0, 0) to (width, height) the listener's screen has.
+    void setPointerListener(PointerListener listener, int desktopWidth, int desktopHeight);
     // The raw values the controller's sensor gives for a touch at a desktop point.
     std::optional<MappedPoint> rawOfScreenPoint(int position, double x, double y,
                                                 std::string &error);
@@ -136,6 +152,7 @@ private:
                               const std::vector<uint8_t> &buffer);
     void pauseUnlocked(std::unique_lock<std::mutex> &lock, int milliseconds);
     void newTouchReport(EmulatedController &controller, bool firstOfTouch);
+    void reportPointer(const EmulatedController &controller);
     EmulatedController *touchTarget(int position, bool mustBeDown, std::string &error);
     bool touchAt(int position, int32_t x, int32_t y, bool pressing, std::string &error);
 
@@ -155,6 +172,9 @@ private:
     // Touch reports stamp their controller's activity from this clock, so the
     // controller touched last has the largest activity.
     uint32_t touchClock_ = 0;
+    PointerListener pointerListener_;
+    int desktopWidth_ = 0;
+    int desktopHeight_ = 0;
 };
 
 }  // namespace korvex::emu

@@ -63,9 +63,11 @@ find_calibration_window() {
 # Points the suite's locations into the folder $1, installs an empty configuration file
 # (built with the korvex-qwc program $4) so that the drivers count as present, creates
 # the program's global key as the installer does, and starts the emulator $3 with the
-# scenario $2. Sets emulator_pid; returns non-zero when the emulator does not come up.
+# scenario $2 and any further arguments as run options (--pointer, --pointer-output). Sets
+# emulator_pid; returns non-zero when the emulator does not come up.
 start_emulated_world() {
   local work=$1 scenario=$2 emulator=$3 qwc=$4
+  shift 4
   export KORVEX_RUNTIME_DIR=$work/run KORVEX_REGISTRY=$work/registry.reg
   export KORVEX_PROGRAM_FILES=$work/programs KORVEX_WINDOWS_DIR=$work/windows
   mkdir -p "$KORVEX_PROGRAM_FILES/korvex"
@@ -73,7 +75,7 @@ start_emulated_world() {
   "$qwc" build "$work/default.txt" "$KORVEX_PROGRAM_FILES/korvex/default.qwc" >/dev/null
   printf '%s\n\n%s\n\n' 'Windows Registry Editor Version 5.00' \
     '[HKEY_LOCAL_MACHINE\SOFTWARE\Quillmoor\CurrentVersion\Global]' >"$KORVEX_REGISTRY"
-  "$emulator" run --scenario "$scenario" >"$work/emulator.log" 2>&1 &
+  "$emulator" run --scenario "$scenario" "$@" >"$work/emulator.log" 2>&1 &
   emulator_pid=$!
   for _ in $(seq 200); do
     [ -S "$KORVEX_RUNTIME_DIR/emu" ] && return 0

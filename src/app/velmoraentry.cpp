@@ -18,6 +18,7 @@
 #include "devmgmt/reenumeration.h"
 #include "link/debuglog.h"
 #include "model/qwdriverinterface.h"
+#include "panel/communicationdialog.h"
 #include "panel/controlpanel.h"
 #include "platform/displays.h"
 #include "platform/driverdevice.h"
@@ -60,12 +61,25 @@ private:
     model::QWDriverInterface &model_;
 };
 
-// Wait box step (arrives with the control panel): the communication wait box.
-void createCommunicationWaitBox() {}
+// The wait box outlives every driver exchange of the run; the device model forgets it
+// before it goes.
+class CommunicationWaitBox {
+public:
+    explicit CommunicationWaitBox(model::QWDriverInterface &model)
+        : model_(model), box_(nullptr, &model) {}
+    ~CommunicationWaitBox() {
+        model_.setBeginCommunicationHook({});
+        model_.setEndCommunicationHook({});
+    }
+    CommunicationWaitBox(const CommunicationWaitBox &) = delete;
+    CommunicationWaitBox &operator=(const CommunicationWaitBox &) = delete;
 
-// Wait box step: the box's show and hide become the device model's begin and end
-// hooks (setBeginCommunicationHook, setEndCommunicationHook).
-void registerCommunicationHooks(model::QWDriverInterface &) {}
+    void registerHooks() { panel::registerCommunicationHooks(model_, box_); }
+
+private:
+    model::QWDriverInterface &model_;
+    panel::communicationDialog box_;
+};
 
 std::vector<std::string> argumentWords(int argc, char **argv) {
     std::vector<std::string> words;
@@ -111,10 +125,10 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
                                        devmgmt::reEnumerateSystemControllers);
     const ScriptHostClosing closing(scriptHost, model);
     startScriptingHost(scriptHost, model);
-    createCommunicationWaitBox();
+    CommunicationWaitBox waitBox(model);
     const std::vector<std::string> words =
         commandLineWords(argumentWords(argumentCount, argv), *model.globalSettings(), out.output);
-    registerCommunicationHooks(model);
+    waitBox.registerHooks();
 
     const ParseResult parsed = parseOptions(words, kOptionString, processEnvironment());
     const DisplayRefresh refreshDisplays = [&model] {
@@ -149,8 +163,11 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
         window.show();
         return QApplication::exec();
     }
-    // Control panel step: the tabbed dialog of src/panel.
-    return panel::runControlPanel(model, out.errors);
+    const std::unique_ptr<panel::TabDialog> controlPanel = panel::openControlPanel(model);
+    const int result = QApplication::exec();
+    // The panel has closed; the script state goes before the panel itself.
+    scriptHost.closeScriptHost();
+    return result;
 }
 
 }  // namespace korvex::app

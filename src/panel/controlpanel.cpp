@@ -1,11 +1,17 @@
 #include "panel/controlpanel.h"
 
+#include <QLayout>
+
 namespace korvex::panel {
 
-// The tabbed dialog (TabDialog) arrives here; until then the run says so and ends.
-int runControlPanel(model::QWDriverInterface &, std::ostream &errors) {
-    errors << "velmora: the control panel is not available in this build\n";
-    return 0;
+std::unique_ptr<TabDialog> openControlPanel(model::QWDriverInterface &model) {
+    auto dialog = std::make_unique<TabDialog>(nullptr, &model);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                           Qt::WindowCloseButtonHint);
+    // The dialog takes the size of its pages and cannot be resized.
+    dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    dialog->show();
+    return dialog;
 }
 
 }  // namespace korvex::panel

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <ostream>
+#include <memory>
+
+#include "panel/tabdialog.h"
 
 namespace korvex::model {
 class QWDriverInterface;
@@ -8,8 +10,8 @@ class QWDriverInterface;
 
 namespace korvex::panel {
 
-// Opens the control panel on the device model and runs the event loop until it
-// closes; returns the loop's result. Errors that keep it from opening go to errors.
-int runControlPanel(model::QWDriverInterface &model, std::ostream &errors);
+// The control panel as the program shows it: a dialog of fixed size with a close button,
+// already shown. The caller runs the event loop until it closes.
+std::unique_ptr<TabDialog> openControlPanel(model::QWDriverInterface &model);
 
 }  // namespace korvex::panel

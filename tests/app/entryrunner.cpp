@@ -1,9 +1,34 @@
 #include "entryrunner.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include "app/velmoraentry.h"
+#include "panel/tabdialog.h"
 #include "platform/registry.h"
 
 namespace korvex::test {
+
+namespace {
+
+EntryRunner *runningEntry = nullptr;
+
+// Runs as each application object is built: watches for the control panel and closes it.
+void watchForControlPanel() {
+    auto *watch = new QTimer(QCoreApplication::instance());
+    QObject::connect(watch, &QTimer::timeout, watch, [] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *panel = qobject_cast<panel::TabDialog *>(window);
+            if (panel != nullptr && panel->isVisible() && runningEntry != nullptr) {
+                runningEntry->controlPanelOpened = true;
+                panel->reject();
+            }
+        }
+    });
+    watch->start(50);
+}
+
+}  // namespace
 
 void EntryRunner::RecordingMessages::information(const QString &title, const QString &text) {
     boxes_.push_back((title + "|" + text).toStdString());
@@ -17,6 +42,13 @@ int EntryRunner::run(const std::vector<std::string> &arguments) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    static const bool watching = [] {
+        qAddPreRoutine(watchForControlPanel);
+        return true;
+    }();
+    static_cast<void>(watching);
+    runningEntry = this;
+    controlPanelOpened = false;
     return app::runVelmora(static_cast<int>(words.size()), argv.data(),
                            app::EntryOutput{messages_, output, errors});
 }

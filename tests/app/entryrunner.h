@@ -15,6 +15,9 @@ public:
     std::vector<std::string> boxes;
     std::ostringstream output;
     std::ostringstream errors;
+    // Whether the control panel opened; the runner closes it as the window's close button
+    // would, so that the run ends.
+    bool controlPanelOpened = false;
 
     int run(const std::vector<std::string> &arguments);
 

@@ -16,7 +16,7 @@ struct EntryCase {
     int exitCode;
     std::vector<std::string> boxes;  // "title|text"
     const char *advancedView;        // the value afterwards, or "none"
-    const char *errorsContain;       // "" when nothing may be written there
+    bool controlPanel;               // the control panel opened
 };
 
 // The entry runs in this process against a private hive with no driver sockets and
@@ -45,56 +45,63 @@ TEST_P(EntryRun, EndsAsTheOptionsSay) {
     EXPECT_EQ(entry_.run(testCase.arguments), testCase.exitCode);
     EXPECT_EQ(entry_.boxes, testCase.boxes);
     EXPECT_EQ(test::globalAdvancedView(), testCase.advancedView);
-    if (*testCase.errorsContain == '\0') {
-        EXPECT_EQ(entry_.errors.str(), "");
-    } else {
-        EXPECT_NE(entry_.errors.str().find(testCase.errorsContain), std::string::npos)
-            << entry_.errors.str();
-    }
+    EXPECT_EQ(entry_.controlPanelOpened, testCase.controlPanel);
+    EXPECT_EQ(entry_.errors.str(), "");
     EXPECT_EQ(entry_.output.str(), "") << "only a configured command line is echoed";
 }
 
-const char *const kNoPanel = "the control panel is not available";
+constexpr bool kPanel = true;
+constexpr bool kNoPanel = false;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryRun,
     ::testing::Values(
-        EntryCase{"AdvancedViewOn", {"-v", "1"}, true, 0, {}, "1", ""},
-        EntryCase{"AdvancedViewOff", {"-V", "0"}, true, 0, {}, "0", ""},
-        EntryCase{"AdvancedViewNeedsTheKey", {"-v", "1"}, false, 0, {}, "none", ""},
-        EntryCase{"AdvancedViewTwoOpensPanel", {"-v", "2"}, true, 0, {}, "none", kNoPanel},
-        EntryCase{"WordBeforeOneShotShowsNoBox", {"extra", "-v", "1"}, true, 0, {}, "1", ""},
-        EntryCase{"OneShotBeforeError", {"-v", "1", "-z"}, true, 0, {}, "1", ""},
+        EntryCase{"AdvancedViewOn", {"-v", "1"}, true, 0, {}, "1", kNoPanel},
+        EntryCase{"AdvancedViewOff", {"-V", "0"}, true, 0, {}, "0", kNoPanel},
+        EntryCase{"AdvancedViewNeedsTheKey", {"-v", "1"}, false, 0, {}, "none", kNoPanel},
+        EntryCase{"AdvancedViewTwoOpensPanel", {"-v", "2"}, true, 0, {}, "none", kPanel},
+        EntryCase{"WordBeforeOneShotShowsNoBox", {"extra", "-v", "1"}, true, 0, {}, "1", kNoPanel},
+        EntryCase{"OneShotBeforeError", {"-v", "1", "-z"}, true, 0, {}, "1", kNoPanel},
         EntryCase{"ErrorBeforeOneShot",
                   {"-z", "-v", "1"},
                   true,
                   1,
                   {"|Unknown option `-z'.\n"},
                   "none",
-                  ""},
-        EntryCase{
-            "MissingArgument", {"-q", "4", "-a"}, true, 1, {"|Unknown option `-a'.\n"}, "none", ""},
-        EntryCase{
-            "MissingCount", {"-q"}, true, 1, {"|Option -q requires an argument.\n"}, "none", ""},
+                  kNoPanel},
+        EntryCase{"MissingArgument",
+                  {"-q", "4", "-a"},
+                  true,
+                  1,
+                  {"|Unknown option `-a'.\n"},
+                  "none",
+                  kNoPanel},
+        EntryCase{"MissingCount",
+                  {"-q"},
+                  true,
+                  1,
+                  {"|Option -q requires an argument.\n"},
+                  "none",
+                  kNoPanel},
         EntryCase{"LeftOverWords",
                   {"extra", "-q", "7", "more"},
                   true,
                   0,
                   {"unsupported option|extra", "unsupported option|more"},
                   "none",
-                  kNoPanel},
+                  kPanel},
         // The calibration window opens instead of the control panel and, left
         // alone, ends with its time-out.
-        EntryCase{"CalibrationRequested", {"-q", "9", "-i", "5"}, true, 0, {}, "none", ""},
-        EntryCase{"CalibrationWithdrawn", {"-q", "9", "-q", "7"}, true, 0, {}, "none", kNoPanel}),
+        EntryCase{"CalibrationRequested", {"-q", "9", "-i", "5"}, true, 0, {}, "none", kNoPanel},
+        EntryCase{"CalibrationWithdrawn", {"-q", "9", "-q", "7"}, true, 0, {}, "none", kPanel}),
     [](const ::testing::TestParamInfo<EntryCase> &parameter) { return parameter.param.name; });
 
 TEST_F(EntryRun, RunsAgainAfterAnEarlierRunReleasedTheInstance) {
-    // A second instance would end before the panel step and write nothing here.
+    // A second instance would end before the control panel opened.
     EXPECT_EQ(entry_.run({"-v", "2"}), 0);
+    EXPECT_TRUE(entry_.controlPanelOpened);
     EXPECT_EQ(entry_.run({"-v", "2"}), 0);
-    const std::string line = std::string("velmora: ") + kNoPanel + " in this build\n";
-    EXPECT_EQ(entry_.errors.str(), line + line);
+    EXPECT_TRUE(entry_.controlPanelOpened);
 }
 
 }  // namespace

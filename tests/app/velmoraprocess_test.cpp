@@ -59,16 +59,24 @@ protected:
         int exitCode = -1;
         QString output;
         QString errors;
+        // Still running when the time given was up: the control panel was open.
+        bool stayedOpen = false;
     };
 
-    Finished runVelmora(const QStringList &arguments) {
+    Finished runVelmora(const QStringList &arguments, int openFor = 60000) {
         QProcess velmora;
         velmora.setProcessEnvironment(environment_);
         velmora.setWorkingDirectory(folder_.path());
         velmora.start(QStringLiteral(KORVEX_VELMORA), arguments);
         Finished finished;
-        if (velmora.waitForFinished(60000) && velmora.exitStatus() == QProcess::NormalExit) {
-            finished.exitCode = velmora.exitCode();
+        if (velmora.waitForFinished(openFor)) {
+            if (velmora.exitStatus() == QProcess::NormalExit) {
+                finished.exitCode = velmora.exitCode();
+            }
+        } else {
+            finished.stayedOpen = velmora.state() == QProcess::Running;
+            velmora.kill();
+            velmora.waitForFinished(10000);
         }
         finished.output = QString::fromLocal8Bit(velmora.readAllStandardOutput());
         finished.errors = QString::fromLocal8Bit(velmora.readAllStandardError());
@@ -131,21 +139,26 @@ TEST_F(VelmoraProcesses, ConfiguredCommandLineStandsInForMissingArguments) {
         bool force;
         QStringList arguments;
         const char *output;  // %1 stands for the program word
-        int exitCode;
+        bool controlPanel;   // the run stays in the control panel
         const char *errorsContain;
     };
     const Case cases[] = {
-        {"-q 4", true, {}, "%1\n-q\n4\n", 0, ""},
-        {"  -v   2 extra", true, {}, "%1\n-v\n2\nextra\n", 0, "unsupported option: extra"},
-        {"-q 4", false, {}, "", 0, "control panel is not available"},
-        {"-q 4", true, {"-v", "2"}, "", 0, "control panel is not available"},
+        {"-q 4", true, {}, "%1\n-q\n4\n", false, ""},
+        {"  -v   2 extra", true, {}, "%1\n-v\n2\nextra\n", true, "unsupported option: extra"},
+        {"-q 4", false, {}, "", true, ""},
+        {"-q 4", true, {"-v", "2"}, "", true, ""},
     };
+    // A calibration run nobody touches ends within seconds; the control panel stays.
+    constexpr int openFor = 8000;
     for (const Case &testCase : cases) {
         ASSERT_TRUE(writeConfiguration(testCase.commandLine, testCase.force));
-        const Finished finished = runVelmora(testCase.arguments);
+        const Finished finished = runVelmora(testCase.arguments, openFor);
         EXPECT_EQ(finished.output, QString::fromLatin1(testCase.output).arg(KORVEX_VELMORA))
             << testCase.commandLine;
-        EXPECT_EQ(finished.exitCode, testCase.exitCode) << testCase.commandLine;
+        EXPECT_EQ(finished.stayedOpen, testCase.controlPanel) << testCase.commandLine;
+        if (!testCase.controlPanel) {
+            EXPECT_EQ(finished.exitCode, 0) << testCase.commandLine;
+        }
         EXPECT_TRUE(finished.errors.contains(testCase.errorsContain))
             << finished.errors.toStdString();
     }

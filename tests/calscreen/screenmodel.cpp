@@ -4,7 +4,25 @@
 
 namespace korvex::test {
 
-ScreenModel::ScreenModel(const std::string &scenarioJson) : emulator_(scenarioJson) {
+ScreenModel::ScreenModel(const std::string &scenarioJson)
+    : ScreenModel(scenarioJson, std::vector<uint8_t>{}) {}
+
+bool ScreenModel::writeConfigurationFile(const std::vector<uint8_t> &bytes) {
+    auto file = config::OptionFileHandle::openForWriting("default.qwc");
+    if (!file) {
+        return false;
+    }
+    if (bytes.empty()) {
+        return config::writeOptionFileStart(*file, config::OptionFileHeader{}, "ROOT",
+                                            config::OPTION_DATA_STRUCTURE()) &&
+               file->close();
+    }
+    return file->write(bytes.data(), bytes.size()) && file->close();
+}
+
+ScreenModel::ScreenModel(const std::string &scenarioJson,
+                         const std::vector<uint8_t> &configurationFile)
+    : emulator_(scenarioJson) {
     if (!emulator_.isRunning()) {
         error_ = emulator_.error();
         return;
@@ -15,11 +33,7 @@ ScreenModel::ScreenModel(const std::string &scenarioJson) : emulator_(scenarioJs
         error_ = "cannot enter " + emulator_.folder();
         return;
     }
-    auto file = config::OptionFileHandle::openForWriting("default.qwc");
-    if (!file ||
-        !config::writeOptionFileStart(*file, config::OptionFileHeader{}, "ROOT",
-                                      config::OPTION_DATA_STRUCTURE()) ||
-        !file->close()) {
+    if (!writeConfigurationFile(configurationFile)) {
         error_ = "cannot write default.qwc";
         return;
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
@@ -21,6 +22,8 @@ namespace korvex::test {
 class ScreenModel {
 public:
     explicit ScreenModel(const std::string &scenarioJson);
+    // The same with this configuration file (its bytes) in place of the empty one.
+    ScreenModel(const std::string &scenarioJson, const std::vector<uint8_t> &configurationFile);
     ~ScreenModel();
     ScreenModel(const ScreenModel &) = delete;
     ScreenModel &operator=(const ScreenModel &) = delete;
@@ -31,6 +34,8 @@ public:
     EmulatorProcess &emulator() { return emulator_; }
 
 private:
+    bool writeConfigurationFile(const std::vector<uint8_t> &bytes);
+
     EmulatorProcess emulator_;
     std::string error_;
     std::optional<CurrentFolderOverride> currentFolder_;
