@@ -11,8 +11,12 @@ function(korvex_add_test)
     target_link_libraries(${TEST_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   endif()
   add_test(NAME ${TEST_NAME} COMMAND ${TEST_NAME})
+  # Each test program has its own single-instance lock, so test programs that run at the
+  # same time (and a velmora of the user's) do not take each other for another instance.
   set(environment "QT_QPA_PLATFORM=offscreen" "KORVEX_EMU=$<TARGET_FILE:korvex-emu>"
-                  "KORVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${TEST_ENVIRONMENT})
+                  "KORVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                  "KORVEX_INSTANCE_LOCK=${CMAKE_CURRENT_BINARY_DIR}/${TEST_NAME}.instance.lock"
+                  ${TEST_ENVIRONMENT})
   if(NOT TEST_TIMEOUT)
     set(TEST_TIMEOUT 120)
   endif()

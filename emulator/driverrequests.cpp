@@ -222,10 +222,14 @@ DriverAnswer World::handleRequest(RequestContext &context) {
             // already in effect.
             copySettingGroups(selected->stored, current, ParameterStore::kDisplay);
             return {};
-        case ioctl::kReloadSettings:
-            ParameterStore(hive_, parametersKeyOf(*selected)).load(selected->stored);
-            current = selected->stored;
+        case ioctl::kReloadSettings: {
+            // The hive as it is now, as a restart would read it: a value that was deleted
+            // is gone from the driver too.
+            DriverSettings reloaded = selected->powerOnSettings();
+            ParameterStore(hive_, parametersKeyOf(*selected)).load(reloaded);
+            current = selected->stored = reloaded;
             return {};
+        }
         default:
             return failure(driver_status::kInvalidFunction);
     }

@@ -42,8 +42,13 @@ EmulatedController::EmulatedController(ControllerSetup setup, int position)
     if (bootloader_) {
         firmware_.enterReportBootloader();
     }
-    current.displayName = setup_.displayText;
-    stored = current;
+    current = stored = powerOnSettings();
+}
+
+DriverSettings EmulatedController::powerOnSettings() const {
+    DriverSettings settings;
+    settings.displayName = setup_.displayText;
+    return settings;
 }
 
 void EmulatedController::setPlugged(bool plugged) {

@@ -51,6 +51,8 @@ public:
     EmulatedController(ControllerSetup setup, int position);
 
     const ControllerSetup &setup() const { return setup_; }
+    // What the driver holds for the controller before it read anything from the hive.
+    DriverSettings powerOnSettings() const;
     int position() const { return position_; }
     ControllerKind kind() const { return setup_.kind; }
     uint32_t id() const { return setup_.id; }

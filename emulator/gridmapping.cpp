@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace korvex::emu {
@@ -85,12 +86,18 @@ MappedPoint gridPositionOf(uint8_t code) {
 }
 
 GridMapping::GridMapping(const std::vector<PacketPoint> &points) {
+    std::vector<PacketPoint> onGrid;
+    // A code off the grid says nothing about where its point belongs.
+    std::copy_if(points.begin(), points.end(), std::back_inserter(onGrid),
+                 [](const PacketPoint &point) {
+                     return (point.code >> 4) != 0 && (point.code & 0x0F) != 0;
+                 });
+    lattice_ = LatticeMapping::of(onGrid);
+    if (lattice_) {
+        return;
+    }
     std::vector<Sample> samples;
-    for (const PacketPoint &point : points) {
-        // A code off the grid says nothing about where its point belongs.
-        if ((point.code >> 4) == 0 || (point.code & 0x0F) == 0) {
-            continue;
-        }
+    for (const PacketPoint &point : onGrid) {
         const MappedPoint target = gridPositionOf(point.code);
         samples.push_back(Sample{point.x / kRange, point.y / kRange, (target.x - point.x) / kRange,
                                  (target.y - point.y) / kRange});
@@ -106,6 +113,10 @@ GridMapping::GridMapping(const std::vector<PacketPoint> &points) {
 }
 
 MappedPoint GridMapping::map(int32_t x, int32_t y) const {
+    if (lattice_) {
+        const GridPosition position = lattice_->map(x, y);
+        return MappedPoint{roundToRange(position.x), roundToRange(position.y)};
+    }
     const double scaledX = x / kRange;
     const double scaledY = y / kRange;
     const auto basis = basisAt(scaledX, scaledY);

@@ -55,15 +55,18 @@ int main(int argc, char **argv) {
 
     std::vector<double> rounds;
     size_t requests = 0;
+    uint64_t hiveOpens = 0;
     std::map<std::string, size_t> byChannel;
     for (int round = 0; round < kRounds; ++round) {
         emulator.clearLog();
+        const uint64_t opensBefore = hive.fileOpenCount();
         const auto start = std::chrono::steady_clock::now();
         deviceModel.refreshLists();
         const std::chrono::duration<double, std::milli> elapsed =
             std::chrono::steady_clock::now() - start;
         rounds.push_back(elapsed.count());
         if (round == 0) {
+            hiveOpens = hive.fileOpenCount() - opensBefore;
             const std::vector<QJsonObject> log = emulator.log();
             requests = log.size();
             for (const QJsonObject &entry : log) {
@@ -76,8 +79,10 @@ int main(int argc, char **argv) {
     for (const auto &[channel, count] : byChannel) {
         std::printf("  %s %zu", channel.c_str(), count);
     }
-    std::printf("\nrefreshLists over %d rounds: best %.1f ms, median %.1f ms, worst %.1f ms\n",
+    std::printf("\nhive file opens per refresh: %llu\n",
+                static_cast<unsigned long long>(hiveOpens));
+    std::printf("refreshLists over %d rounds: best %.1f ms, median %.1f ms, worst %.1f ms\n",
                 kRounds, rounds.front(), rounds[rounds.size() / 2], rounds.back());
-    std::printf("aim: below 100 ms\n");
+    std::printf("aim: below 20 ms\n");
     return 0;
 }

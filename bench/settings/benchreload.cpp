@@ -1,6 +1,7 @@
-// The reload of every controller's stored settings (`velmora -k`) over 16 controllers
-// on the emulator: the program's wall time against the same start-up without the
-// reload, the communication delay the begin hook charges, and revertSettings alone.
+// The reload of every controller's stored settings (`velmora -k`) over 16 serial and 16 USB
+// controllers on the emulator: the program's wall time against a bare Qt Widgets program and
+// against the same start-up without the reload, how often one run opens the hive file, the
+// communication delay the begin hook charges, and revertSettings alone.
 // Usage: bench-reload [RUNS]
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kControllersPerKind = 8;
+constexpr int kControllersPerKind = 16;
 const char *const kGlobalKey = "SOFTWARE\\Quillmoor\\CurrentVersion\\Global";
 
 std::string scenario() {
@@ -90,6 +91,11 @@ int main(int argc, char **argv) {
     setCommunicationDelay(hive, 0);
     const korvex::bench::ProgramRuns startUp = timeRuns({"-v", "0"});
     const korvex::bench::ProgramRuns reload = timeRuns({"-k"});
+    const korvex::bench::ProgramRuns bare =
+        korvex::bench::timeProgramRuns(KORVEX_BARE_PROGRAM, {}, environment, runs);
+    const int hiveOpens =
+        korvex::bench::countFileOpens(KORVEX_VELMORA_PROGRAM, {"-k"}, environment,
+                                      QString::fromStdString(emulator.registryPath()));
 
     korvex::platform::SocketDriverDevice driverDevice;
     std::unique_ptr<korvex::platform::Hid> hid = korvex::platform::createSystemHid();
@@ -102,10 +108,15 @@ int main(int argc, char **argv) {
     std::printf("controllers:                           %d (%d serial, %d USB)\n",
                 deviceModel.controllerCount(), kControllersPerKind, kControllersPerKind);
     std::printf("runs each (medians):                   %d\n", runs);
+    std::printf("bare Qt Widgets program:               %8.1f ms (%d failed)\n", bare.medianMs(),
+                bare.failures);
     std::printf("velmora -v 0 (start-up, no reload):    %8.1f ms (%d failed)\n", startUp.medianMs(),
                 startUp.failures);
     std::printf("velmora -k, CommDlgDelay 0:            %8.1f ms (%d failed)\n", reload.medianMs(),
                 reload.failures);
+    std::printf("ratio velmora -k / bare:               %8.2f (aim < 1.5)\n",
+                reload.medianMs() / bare.medianMs());
+    std::printf("hive file opens in one velmora -k:     %8d (-1: no strace)\n", hiveOpens);
     std::printf("velmora -k, CommDlgDelay 500:          %8.1f ms (%d failed)\n",
                 reloadWithDelay.medianMs(), reloadWithDelay.failures);
     std::printf("communication delay charged:           %8.1f ms (500 only with a begin hook)\n",

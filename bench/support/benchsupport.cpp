@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
@@ -18,6 +20,8 @@ void useThisBuildsEmulator() {
 QProcessEnvironment quietProgramEnvironment(const QString &folder) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KORVEX_MESSAGES_TO_STDERR", "1");
+    // A velmora of the user's must not make the runs look like second instances.
+    environment.insert("KORVEX_INSTANCE_LOCK", folder + "/instance.lock");
     const QString runtimeFolder = folder + "/xdg";
     QDir().mkpath(runtimeFolder);
     QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -62,6 +66,31 @@ ProgramRuns timeProgramRuns(const QString &program, const QStringList &arguments
         }
     }
     return timing;
+}
+
+int countFileOpens(const QString &program, const QStringList &arguments,
+                   const QProcessEnvironment &environment, const QString &file) {
+    const QString strace = QStandardPaths::findExecutable("strace");
+    QTemporaryFile trace;
+    if (strace.isEmpty() || !trace.open()) {
+        return -1;
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(strace, QStringList{"-f", "-qq", "-e", "trace=open,openat", "-o",
+                                      trace.fileName(), program} +
+                              arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        return -1;
+    }
+    // Each traced call names its path in quotes.
+    const QByteArray quoted = '"' + file.toLocal8Bit() + '"';
+    int opens = 0;
+    while (!trace.atEnd()) {
+        opens += trace.readLine().contains(quoted) ? 1 : 0;
+    }
+    return opens;
 }
 
 }  // namespace korvex::bench

@@ -27,6 +27,11 @@ struct ProgramRuns {
 ProgramRuns timeProgramRuns(const QString &program, const QStringList &arguments,
                             const QProcessEnvironment &environment, int runs);
 
+// How often one run of the program (and its children) opened `file`, counted with strace;
+// -1 when strace is not installed or the run failed.
+int countFileOpens(const QString &program, const QStringList &arguments,
+                   const QProcessEnvironment &environment, const QString &file);
+
 // The median of a list of figures (0 for none).
 double median(std::vector<double> values);
 

@@ -1,25 +1,59 @@
 #include "app/singleinstance.h"
 
+#include <QThread>
+
+#include "platform/paths.h"
+
 namespace korvex::app {
 
-SingleInstance::SingleInstance(const QString &key) : key_(key), segment_(key) {}
+namespace {
+// A killed owner's segment can show an attachment for tens of milliseconds after the
+// owner was reaped.
+constexpr int kSegmentAttempts = 20;
+constexpr unsigned long kSegmentRetryMs = 10;
+}  // namespace
 
-bool SingleInstance::acquire() {
-    if (segment_.create(kSingleInstanceSize, QSharedMemory::ReadWrite)) {
-        return true;
+SingleInstance::SingleInstance() : lock_(platform::instanceLockPath()) {
+    // Qt would derive the segment's key file from the temporary folder; beside the lock it
+    // is one for the whole machine.
+    segment_.setNativeKey(QString::fromStdString(lock_.path()) + QStringLiteral(".") +
+                          QString::fromLatin1(kSingleInstanceKey));
+}
+
+SingleInstance::Result SingleInstance::acquire() {
+    switch (lock_.acquire()) {
+        case platform::InstanceLock::Result::Busy:
+            return Result::OtherInstance;
+        case platform::InstanceLock::Result::Failed:
+            return Result::Failed;
+        case platform::InstanceLock::Result::Held:
+            break;
     }
-    if (segment_.error() != QSharedMemory::AlreadyExists) {
-        return false;
+    // The lock is what tells a live owner from a dead one: a segment that cannot be had
+    // while we hold it is a dead owner's and blocks nothing.
+    if (!createSegment()) {
+        segmentProblem_ = segment_.errorString();
     }
-    {
-        // A System V segment survives an owner that crashed. Attaching and detaching
-        // removes it when nobody else is attached, and leaves a live owner's alone.
-        QSharedMemory leftover(key_);
+    return Result::Acquired;
+}
+
+bool SingleInstance::createSegment() {
+    for (int attempt = 0; attempt < kSegmentAttempts; ++attempt) {
+        if (segment_.create(kSingleInstanceSize, QSharedMemory::ReadWrite)) {
+            return true;
+        }
+        if (segment_.error() != QSharedMemory::AlreadyExists) {
+            return false;
+        }
+        // Attaching and detaching removes a System V segment nobody is attached to.
+        QSharedMemory leftover;
+        leftover.setNativeKey(segment_.nativeKey());
         if (leftover.attach()) {
             leftover.detach();
         }
+        QThread::msleep(kSegmentRetryMs);
     }
-    return segment_.create(kSingleInstanceSize, QSharedMemory::ReadWrite);
+    return false;
 }
 
 }  // namespace korvex::app

@@ -112,9 +112,20 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     QApplication application(argumentCount, argv);
 
     SingleInstance instance;
-    if (!instance.acquire()) {
-        qWarning("Can't start more than one instance of the application.");
-        return 0;
+    switch (instance.acquire()) {
+        case SingleInstance::Result::OtherInstance:
+            qWarning("Can't start more than one instance of the application.");
+            return 0;
+        case SingleInstance::Result::Failed:
+            // Not knowing whether another instance talks to the drivers, do not start one.
+            out.errors << "velmora: " << instance.error() << '\n';
+            return 1;
+        case SingleInstance::Result::Acquired:
+            if (!instance.segmentProblem().isEmpty()) {
+                out.errors << "velmora: no instance segment: "
+                           << instance.segmentProblem().toStdString() << '\n';
+            }
+            break;
     }
 
     SystemServices system;

@@ -69,7 +69,7 @@ calibrationWidget::calibrationWidget(QWidget *parent, model::QWDriverInterface *
     target_ = new imageShrinker(this);
     target_->setObjectName(QStringLiteral("target"));
     target_->resize(targetSize, targetSize);
-    connect(target_, &imageShrinker::targetAccepted, this, &calibrationWidget::processedTarget);
+    connect(target_, &imageShrinker::targetAccepted, this, &calibrationWidget::targetReleased);
 
     countdown_ = targetTimeOut(*deviceModel_);
     connect(&countdownTimer_, &QTimer::timeout, this, &calibrationWidget::timeoutProcessor);
@@ -93,7 +93,6 @@ calibrationWidget::calibrationWidget(QWidget *parent, model::QWDriverInterface *
     controllerCount_ = deviceModel_->controllerCount();
     verificationEnabled_ = true;
     deviceModel_->muteTouchSound();
-    touchSoundMuted_ = true;
     touchedController_ = -1;
 }
 
@@ -180,6 +179,16 @@ void calibrationWidget::processedTarget() {
     update();
 }
 
+void calibrationWidget::targetReleased() {
+    // The pointer animates the target as a finger does, but only a lift-off that the poll
+    // recorded is a point: a mouse hold alone would send the placement's codes as points.
+    if (!liftOffRecorded_) {
+        target_->mouseReleaseEvent();
+        return;
+    }
+    processedTarget();
+}
+
 void calibrationWidget::beginVerification() {
     countdown_ = verificationTimeOut(*deviceModel_);
     // The finger moves the pointer again, so the marker can follow it.
@@ -257,7 +266,9 @@ void calibrationWidget::timeoutPollControllerState() {
                 }
             }
             // An accepting release runs processedTarget() right here.
+            liftOffRecorded_ = !verificationStage_ && targetIndex_ < pointCount_;
             target_->mouseReleaseEvent();
+            liftOffRecorded_ = false;
         }
     }
     if (finished_ || targetIndex_ != 0) {
@@ -291,10 +302,8 @@ void calibrationWidget::releaseControllers() {
 }
 
 void calibrationWidget::restoreTouchSound() {
-    if (!touchSoundMuted_) {
-        return;
-    }
-    touchSoundMuted_ = false;
+    // Every restore goes through the model's settings write, which starts from the driver's
+    // word; the one at finish after the last target's restore leaves that word as it is.
     const int current = deviceModel_->currentController();
     if (current == initialController_) {
         deviceModel_->restoreTouchSound();

@@ -87,10 +87,14 @@ private:
     // Fills the first point-count records with the targets' screen positions at the present
     // size; false when there is no point set for the count.
     bool placeTargets(PointRecords &placed) const;
+    // The target's acceptance: taken only from the poll's lift-off.
+    void targetReleased();
     void finishWithoutPointSet();
     void beginVerification();
     void saveAndFinish();
     void releaseControllers();
+    // The sound is muted on the controller that was current at construction; only that
+    // controller gets it back, whichever controller is current by then.
     void restoreTouchSound();
     void finish();
     QString cancelText() const;
@@ -118,9 +122,8 @@ private:
     int controllerCount_ = 0;
     int touchedController_ = -1;
     bool hasPointSet_ = true;
-    // The sound is muted on the controller that was current at construction; only that
-    // controller gets it back, whichever controller is current by then.
-    bool touchSoundMuted_ = false;
+    // Set only while the poll releases the target with the point it just recorded for it.
+    bool liftOffRecorded_ = false;
     bool finished_ = false;
 };
 

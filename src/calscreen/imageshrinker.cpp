@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <array>
 
 namespace korvex::calscreen {
 
@@ -16,6 +17,19 @@ constexpr int releaseExtent = smallestExtent - 1;
 
 QString touchImagePath(int number) {
     return QStringLiteral(":/images/calibrationWidget/TouchImage%1.png").arg(number);
+}
+
+// A shrinking target repaints every 10 ms; decoding its PNG each time cost more than
+// drawing it. The three pictures never change, so every target shares one decoding, kept in
+// the format the painter blends from without converting it first.
+QImage decodedTouchImage(int number) {
+    return QImage(touchImagePath(number)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+const QImage &touchImage(int number) {
+    static const std::array<QImage, 3> pictures = {decodedTouchImage(1), decodedTouchImage(2),
+                                                   decodedTouchImage(3)};
+    return pictures.at(static_cast<size_t>(number - 1));
 }
 
 }  // namespace
@@ -110,9 +124,9 @@ void imageShrinker::step(int pixels) {
 void imageShrinker::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage picture(imagePath_);
     const int side = extent_.width() - offset_;
-    painter.drawImage(QRect(offset_, offset_, side, extent_.height() - offset_), picture);
+    painter.drawImage(QRect(offset_, offset_, side, extent_.height() - offset_),
+                      touchImage(imageNumber_));
 
     painter.setFont(QFont(QStringLiteral("Arial"), 9));
     painter.setPen(Qt::black);

@@ -4,25 +4,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/regularfile.h"
+
 namespace korvex::config {
 
+namespace {
+// Many times the largest configuration an installer ships; beyond it the file is no
+// configuration.
+constexpr size_t kLargestFile = size_t{1} << 30;
+}  // namespace
+
 std::unique_ptr<OptionFileHandle> OptionFileHandle::openForReading(const std::string &path) {
-    // Non-blocking so that a FIFO planted under the name cannot stall the open; only a
-    // regular file has a size to check lengths against.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        return nullptr;
-    }
+    // A FIFO planted under the name must not stall the open; only a regular file has a
+    // size to check lengths against.
+    platform::UniqueFd descriptor;
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
+    if (platform::openRegularFile(path, kLargestFile, descriptor, status) != 0) {
         return nullptr;
     }
-    std::FILE *file = ::fdopen(descriptor, "rb");
+    std::FILE *file = ::fdopen(descriptor.get(), "rb");
     if (file == nullptr) {
-        ::close(descriptor);
         return nullptr;
     }
+    descriptor.release();
     return std::unique_ptr<OptionFileHandle>(
         new OptionFileHandle(file, static_cast<uint64_t>(status.st_size)));
 }

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/hid.h"
 
 namespace korvex::platform {
 class RegistryHive;
@@ -81,6 +84,9 @@ private:
     // current USB controller ID.
     void findControllerHidPath();
     bool driverInstanceMatches(const std::string &instancePath, const std::string &prefix) const;
+    // The controllers' HID interfaces, listed once per registry operation as the hive is
+    // read once: a refresh looks the path up for every USB controller.
+    const std::vector<platform::HidDeviceInfo> &controllerInterfaces();
     bool readFeatureReply(uint8_t &replyByte);
 
     const platform::RegistryHive &registry_;
@@ -98,6 +104,8 @@ private:
     int32_t currentSerialControllerId_ = -1;
 
     std::string controllerHidPath_;
+    std::vector<platform::HidDeviceInfo> controllerInterfaces_;
+    uint64_t interfacesListedIn_ = 0;  // the registry operation of that list; 0 none
     std::unique_ptr<platform::HidDevice> hidHandle_;
     std::unique_ptr<platform::HidDevice> bootloaderHandle_;
     int32_t hidReplyBudgetMs_ = 50;

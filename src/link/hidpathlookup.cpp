@@ -5,6 +5,7 @@
 #include "link/usbids.h"
 #include "platform/hid.h"
 #include "platform/registry.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::link {
 
@@ -49,13 +50,23 @@ bool ControllerLink::driverInstanceMatches(const std::string &instancePath,
     return instanceNumber && *instanceNumber == currentUsbControllerId_;
 }
 
+const std::vector<platform::HidDeviceInfo> &ControllerLink::controllerInterfaces() {
+    const uint64_t operation = platform::RegistryOperation::current();
+    if (operation == 0 || operation != interfacesListedIn_) {
+        controllerInterfaces_ = hid_.enumerate(kVendorId, kControllerProductId);
+        interfacesListedIn_ = operation;
+    }
+    return controllerInterfaces_;
+}
+
 void ControllerLink::findControllerHidPath() {
+    const platform::RegistryOperation hiveOperation;
     platform::RegistryKey enumKey;
     if (registry_.openKey(kUsbDriverEnumKey, platform::RegistryAccess::Read, enumKey) !=
         platform::registry_error::kSuccess) {
         return;
     }
-    for (const platform::HidDeviceInfo &device : hid_.enumerate(kVendorId, kControllerProductId)) {
+    for (const platform::HidDeviceInfo &device : controllerInterfaces()) {
         const std::optional<std::string> prefix = parentInstancePrefix(device.path);
         if (!prefix || device.path.size() > kMaxHidPathLength) {
             continue;

@@ -40,6 +40,9 @@ inline constexpr uint32_t IOCTL_APPLY_DISPLAY = 0x222260;
 
 // Buffer sizes the drivers expect for the list and display requests.
 inline constexpr uint32_t kControllerListSize = 255;
+// Byte 0 of the list is the count, so no driver can serve more controllers than this; a
+// larger count from a driver is taken as this many.
+inline constexpr uint32_t kMostControllers = kControllerListSize - 1;
 inline constexpr uint32_t kControllerDisplaySize = 100;
 
 }  // namespace korvex::link

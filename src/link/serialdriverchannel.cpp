@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "link/controllerlink.h"
@@ -58,7 +59,7 @@ uint32_t ControllerLink::serialControllerCount() {
     uint32_t countSize = sizeof countBuffer;
     serialControllerCount_ =
         tunnelRequest(IOCTL_GET_CONTROLLER_COUNT, countBuffer, countSize) == kLinkDone
-            ? loadU32(countBuffer)
+            ? std::min(loadU32(countBuffer), kMostControllers)
             : 0;
     serialControllerList_.fill(0);
     uint32_t listSize = kControllerListSize;

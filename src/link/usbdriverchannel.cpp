@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "link/controllerlink.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
@@ -24,7 +26,7 @@ bool ControllerLink::readUsbControllerCount() {
     uint8_t buffer[4] = {};
     uint32_t size = sizeof buffer;
     const bool counted = usbDriverRequest(IOCTL_GET_CONTROLLER_COUNT, buffer, size) == kLinkDone;
-    usbControllerCount_ = counted ? loadU32(buffer) : 0;
+    usbControllerCount_ = counted ? std::min(loadU32(buffer), kMostControllers) : 0;
     return counted;
 }
 

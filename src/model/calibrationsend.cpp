@@ -6,6 +6,7 @@
 #include "link/ioctlcodes.h"
 #include "model/calibrationpacket.h"
 #include "model/qwdriverinterface.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::model {
 
@@ -22,6 +23,7 @@ bool isCorner(int32_t code) {
 
 void QWDriverInterface::sendCalibration(CalibrationMode mode, uint32_t pointCount,
                                         PointRecord *records) {
+    const platform::RegistryOperation hiveOperation;
     // A count the packet cannot carry would be cut short or wrap its count byte,
     // and the driver would apply points the user never touched.
     // A mode converted from a number outside the enum is refused as well.

@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "config/optionfile.h"
+#include "config/optionfilehandle.h"
 #include "config/programfilespath.h"
 #include "model/qwdriverinterface.h"
 #include "platform/currentfolder.h"
@@ -12,13 +11,10 @@ namespace {
 const char *const kConfigurationFileName = "default.qwc";
 constexpr size_t kProgramFilesPathSize = 200;
 
+// The loader's own open: a FIFO or a device under the name is no configuration, and
+// checking must not block on it.
 bool configurationFileReadable() {
-    std::FILE *file = std::fopen(kConfigurationFileName, "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    return config::OptionFileHandle::openForReading(kConfigurationFileName) != nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
 #include "model/qwdriverinterface.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::model {
 
@@ -106,6 +107,7 @@ int32_t QWDriverInterface::selectInDriver(const ControllerRecord &record, bool f
 }
 
 int32_t QWDriverInterface::selectController(int32_t index, bool reloadSettings, bool findHidPath) {
+    const platform::RegistryOperation hiveOperation;
     selection_.current = index;
     const ControllerRecord *record = controllerRecord(index);
     if (record == nullptr) {

@@ -4,10 +4,12 @@
 #include "model/driversettingsvalues.h"
 #include "model/qwdriverinterface.h"
 #include "model/touchsettingsword.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::model {
 
 int32_t QWDriverInterface::loadControllerSettings() {
+    const platform::RegistryOperation hiveOperation;
     loadDriverSettings();
     identifyController(identification_.text, identification_.length);
     loadScriptConfiguration();

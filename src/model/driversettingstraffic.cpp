@@ -4,6 +4,7 @@
 #include "model/driversettingsvalues.h"
 #include "model/qwdriverinterface.h"
 #include "model/touchsettingsword.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::model {
 
@@ -62,6 +63,7 @@ void QWDriverInterface::restoreTouchSound() {
 }
 
 void QWDriverInterface::applySettings() {
+    const platform::RegistryOperation hiveOperation;
     if (settings_.touchModified) {
         writeTouchSettings(settings_.touchMode, settings_.touchSound);
         settings_.touchModified = false;
@@ -87,6 +89,7 @@ void QWDriverInterface::applySettings() {
 }
 
 void QWDriverInterface::commitSettings() {
+    const platform::RegistryOperation hiveOperation;
     beginCommunication();
     applySettings();
     // The applied flags stay set for the run: a later OK stores again what this run
@@ -105,6 +108,7 @@ void QWDriverInterface::commitSettings() {
 }
 
 void QWDriverInterface::revertSettings() {
+    const platform::RegistryOperation hiveOperation;
     beginCommunication();
     for (int32_t index = 0; index < controllerCount(); ++index) {
         selectController(index, false, true);

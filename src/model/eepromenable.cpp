@@ -1,9 +1,11 @@
 #include "link/ioctlcodes.h"
 #include "model/qwdriverinterface.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::model {
 
 void QWDriverInterface::setEEPROMEnable(uint32_t value) {
+    const platform::RegistryOperation hiveOperation;
     // Only an existing parameters key: the driver's installation owns those keys.
     if (const ControllerRecord *record = currentControllerRecord()) {
         registry_.WriteDWORDValue(record->parametersKey, "EEEnable", value, true);
@@ -15,6 +17,7 @@ void QWDriverInterface::setEEPROMEnable(uint32_t value) {
 }
 
 void QWDriverInterface::setEEPROMEnableAll(uint32_t value) {
+    const platform::RegistryOperation hiveOperation;
     beginCommunication();
     for (int32_t index = 0; index < controllerCount(); ++index) {
         selectController(index, false, true);

@@ -1,4 +1,5 @@
 #include "model/qwdriverinterface.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::model {
 
@@ -24,6 +25,7 @@ void readGlobalFlag(QWRegistry &registry, const char *name, bool &field) {
 }  // namespace
 
 void QWDriverInterface::loadGlobalSettings() {
+    const platform::RegistryOperation hiveOperation;
     readGlobalFlag(registry_, "advancedView", globalSettings_.advancedView);
     readGlobalFlag(registry_, "hideLegacyBeep", globalSettings_.hideLegacyBeep);
     readGlobalNumber(registry_, "CalTimeIn", globalSettings_.calibrationTimeIn);

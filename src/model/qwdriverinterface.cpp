@@ -3,6 +3,7 @@
 #include "config/optionfile.h"
 #include "model/driversettingsvalues.h"
 #include "model/touchsettingsword.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::model {
 
@@ -23,6 +24,7 @@ QWDriverInterface::QWDriverInterface(const PlatformServices &services, config::O
       store_(store != nullptr ? *store : *ownStore_),
       link_(services.registry, services.driverDevice, services.hid, services.sleeper),
       registry_(services.registry) {
+    const platform::RegistryOperation hiveOperation;
     refreshLists();
     initialiseDriverSettings();
     identification_.length = kIdentificationTextSize;
@@ -42,6 +44,7 @@ QWDriverInterface::QWDriverInterface(const PlatformServices &services, config::O
 QWDriverInterface::~QWDriverInterface() = default;
 
 void QWDriverInterface::refreshLists() {
+    const platform::RegistryOperation hiveOperation;
     enumerateControllers();
     refreshDisplayList();
 }

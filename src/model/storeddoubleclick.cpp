@@ -1,4 +1,5 @@
 #include "model/qwdriverinterface.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::model {
 
@@ -18,6 +19,7 @@ uint32_t readGlobalOr(QWRegistry &registry, const char *name, uint32_t fallback)
 }  // namespace
 
 void QWDriverInterface::applyStoredDoubleClick() {
+    const platform::RegistryOperation hiveOperation;
     const uint32_t time = readGlobalOr(registry_, "dclktime", kDefaultDoubleClickTime);
     const uint32_t width = readGlobalOr(registry_, "dclkwidth", kDefaultDoubleClickWidth);
     settings_.systemDoubleClickWidth = static_cast<int32_t>(width);

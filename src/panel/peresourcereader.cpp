@@ -1,9 +1,8 @@
 #include "panel/peresourcereader.h"
 
-#include <QFile>
-
 #include "panel/bytereader.h"
 #include "panel/dibdecoder.h"
+#include "platform/regularfile.h"
 
 namespace korvex::panel {
 
@@ -103,11 +102,15 @@ std::optional<qsizetype> fileOffset(const std::vector<Section> &sections, quint3
 }  // namespace
 
 bool PeResourceReader::open(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumFileSize) {
+    // Whatever sits under the library's name: a FIFO must not block the reader.
+    platform::UniqueFd fd;
+    struct stat status {};
+    std::string bytes;
+    if (platform::openRegularFile(path.toStdString(), maximumFileSize, fd, status) != 0 ||
+        platform::readWholeFile(fd.get(), maximumFileSize, bytes) != 0) {
         return false;
     }
-    return load(file.read(maximumFileSize + 1));
+    return load(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 bool PeResourceReader::load(const QByteArray &bytes) {

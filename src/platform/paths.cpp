@@ -44,6 +44,10 @@ std::string sysfsRoot() {
     return fromEnvironment("KORVEX_SYSFS_ROOT", "/sys");
 }
 
+std::string instanceLockPath() {
+    return fromEnvironment("KORVEX_INSTANCE_LOCK", "/tmp/korvex-velmora.lock");
+}
+
 std::string driverSocketPath() {
     return inFolder(runtimeDir(), "USBQmr");
 }

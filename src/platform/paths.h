@@ -13,6 +13,8 @@ std::string windowsDir();        // KORVEX_WINDOWS_DIR, /usr/share/korvex
 std::string commonAppDataDir();  // KORVEX_COMMON_APPDATA, /var/lib/korvex
 std::string tempDir();           // TMPDIR, /tmp
 std::string sysfsRoot();         // KORVEX_SYSFS_ROOT, /sys
+// The machine's single-instance lock: one path for every process whatever its TMPDIR.
+std::string instanceLockPath();  // KORVEX_INSTANCE_LOCK, /tmp/korvex-velmora.lock
 
 std::string driverSocketPath();           // runtimeDir()/USBQmr
 std::string hidHubSocketPath();           // runtimeDir()/hid

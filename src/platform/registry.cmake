@@ -7,7 +7,10 @@ set(KORVEX_REGTEXT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/registryvalue.cpp)
 set(KORVEX_REGISTRY_SOURCES ${KORVEX_REGTEXT_SOURCES}
   ${CMAKE_CURRENT_LIST_DIR}/regtextfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/regularfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/staletemporaries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registryhive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/registryoperation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registrykey.cpp)
 # Every process parses the whole hive again after any other one wrote it, and
 # programs store thousands of values in it: unoptimized sanitizer builds would

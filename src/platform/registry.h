@@ -123,6 +123,9 @@ public:
     // How often the hive file was parsed; lookups of an unchanged file use the tree
     // parsed before. For tests.
     uint64_t parseCount() const;
+    // How often the hive file was opened to see whether it changed (registryoperation.h
+    // says when that is needed). For tests and benchmarks.
+    uint64_t fileOpenCount() const;
 
 private:
     friend class RegistryKey;

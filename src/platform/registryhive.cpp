@@ -40,7 +40,7 @@ long RegistryHive::modify(const Change &change) const {
 }
 
 long RegistryHive::checkAccess(RegistryAccess access) const {
-    return access == RegistryAccess::FullAccess ? impl_->file.checkWritable()
+    return access == RegistryAccess::FullAccess ? impl_->file.checkWritableOnce()
                                                 : registry_error::kSuccess;
 }
 
@@ -119,6 +119,10 @@ std::string RegistryHive::exportText() const {
 
 uint64_t RegistryHive::parseCount() const {
     return impl_->file.parseCount();
+}
+
+uint64_t RegistryHive::fileOpenCount() const {
+    return impl_->file.fileOpenCount();
 }
 
 }  // namespace korvex::platform

@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/registryoperation.h"
 #include "platform/regtext.h"
+#include "platform/regularfile.h"
+#include "platform/staletemporaries.h"
 #include "platform/uniquefd.h"
 
 namespace korvex::platform {
@@ -19,6 +22,9 @@ namespace {
 constexpr std::size_t kMostWarningsShown = 10;
 constexpr mode_t kNewHiveMode = 0644;
 constexpr mode_t kNewFolderMode = 0755;
+// Far beyond any real machine's hive; what is larger is no hive, and reading it whole
+// would only exhaust the memory.
+constexpr std::size_t kLargestHive = std::size_t{64} << 20;
 
 long resultOf(int error) {
     switch (error) {
@@ -36,23 +42,6 @@ long resultOf(int error) {
 
 FileVersion versionOf(const struct stat &status) {
     return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
-}
-
-bool readAll(int fd, std::string &text) {
-    char buffer[65536];
-    while (true) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0) {
-            return true;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
 }
 
 bool writeAll(int fd, const std::string &text) {
@@ -107,22 +96,27 @@ RegTextFile::RegTextFile(std::string path) : path_(std::move(path)), lockPath_(p
 }
 
 long RegTextFile::open(UniqueFd &fd, FileVersion &version) const {
-    fd = UniqueFd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) {
-        return resultOf(errno);
-    }
+    ++fileOpenCount_;
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        return registry_error::kRegistryIoFailed;
+    const int error = openRegularFile(path_, kLargestHive, fd, status);
+    if (error == EINVAL || error == EFBIG) {
+        reportProblem(error == EINVAL ? "not a regular file" : "too large to be a hive");
+    }
+    if (error != 0) {
+        return resultOf(error);
     }
     version = versionOf(status);
     return registry_error::kSuccess;
 }
 
+void RegTextFile::reportProblem(const char *problem) const {
+    std::fprintf(stderr, "registry hive %s: %s\n", path_.c_str(), problem);
+}
+
 long RegTextFile::parse(int fd, const FileVersion &version, RegTextDocument &document,
                         bool &unchanged) const {
     std::string text;
-    if (!readAll(fd, text)) {
+    if (readWholeFile(fd, kLargestHive, text) != 0) {
         return registry_error::kRegistryIoFailed;
     }
     document = parseRegText(text);
@@ -135,6 +129,10 @@ long RegTextFile::parse(int fd, const FileVersion &version, RegTextDocument &doc
 }
 
 long RegTextFile::load(std::shared_ptr<const RegTextDocument> &document) const {
+    const uint64_t operation = RegistryOperation::current();
+    if (cachedIn(operation, document)) {
+        return registry_error::kSuccess;
+    }
     UniqueFd fd;
     FileVersion version;
     long result = open(fd, version);
@@ -143,6 +141,7 @@ long RegTextFile::load(std::shared_ptr<const RegTextDocument> &document) const {
     }
     const std::lock_guard lock(mutex_);
     if (haveCached_ && cachedVersion_ == version) {
+        checkedIn_ = operation;
         document = cached_;
         return registry_error::kSuccess;
     }
@@ -157,8 +156,34 @@ long RegTextFile::load(std::shared_ptr<const RegTextDocument> &document) const {
         haveCached_ = true;
         cachedVersion_ = version;
         cached_ = std::move(parsed);
+        checkedIn_ = operation;
     }
     return registry_error::kSuccess;
+}
+
+bool RegTextFile::cachedIn(uint64_t operation,
+                           std::shared_ptr<const RegTextDocument> &document) const {
+    const std::lock_guard lock(mutex_);
+    if (operation == 0 || !haveCached_ || checkedIn_ != operation) {
+        return false;
+    }
+    document = cached_;
+    return true;
+}
+
+long RegTextFile::checkWritableOnce() const {
+    const uint64_t operation = RegistryOperation::current();
+    {
+        const std::lock_guard lock(mutex_);
+        if (operation != 0 && writableCheckedIn_ == operation) {
+            return writableResult_;
+        }
+    }
+    const long result = checkWritable();
+    const std::lock_guard lock(mutex_);
+    writableCheckedIn_ = operation;
+    writableResult_ = result;
+    return result;
 }
 
 long RegTextFile::checkWritable() const {
@@ -230,8 +255,10 @@ long RegTextFile::writeLocked(RegTextDocument document) const {
     struct stat existing {};
     const bool exists = ::stat(path_.c_str(), &existing) == 0;
     const std::size_t slash = path_.rfind('/');
-    std::string temporary =
-        folder_ + "/." + path_.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    const std::string hiveName = path_.substr(slash == std::string::npos ? 0 : slash + 1);
+    // Under the lock, so any copy left there is a killed writer's.
+    removeStaleTemporaryCopies(folder_, hiveName);
+    std::string temporary = temporaryCopyPattern(folder_, hiveName);
     const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) {
         return resultOf(errno);
@@ -272,11 +299,17 @@ void RegTextFile::remember(const FileVersion &version,
     haveCached_ = true;
     cachedVersion_ = version;
     cached_ = std::move(document);
+    // What this process just wrote is the file as it is now.
+    checkedIn_ = RegistryOperation::current();
 }
 
 uint64_t RegTextFile::parseCount() const {
     const std::lock_guard lock(mutex_);
     return parseCount_;
+}
+
+uint64_t RegTextFile::fileOpenCount() const {
+    return fileOpenCount_;
 }
 
 }  // namespace korvex::platform

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -26,9 +27,9 @@ struct FileVersion {
 };
 
 // The hive file on disk. Reads take no lock and parse only a version of the file
-// they have not seen; writes are a read-modify-write under an exclusive flock on a
-// lock file beside the hive, and replace the hive by an atomic rename.
-// Safe to share between threads.
+// they have not seen; within one registry operation the file is checked only once; writes are a
+// read-modify-write under an exclusive flock on a lock file beside the hive, and replace the hive
+// by an atomic rename. Safe to share between threads.
 class RegTextFile {
 public:
     using Change = std::function<long(RegTextDocument &)>;
@@ -46,11 +47,17 @@ public:
     // kSuccess when this process may rewrite the hive: write permission on the
     // file, if it exists, and on its folder.
     long checkWritable() const;
+    // The same, checked once per registry operation (registryoperation.h).
+    long checkWritableOnce() const;
 
     uint64_t parseCount() const;
+    uint64_t fileOpenCount() const;
 
 private:
     long open(UniqueFd &fd, FileVersion &version) const;
+    void reportProblem(const char *problem) const;
+    // The tree already checked in this operation, if any.
+    bool cachedIn(uint64_t operation, std::shared_ptr<const RegTextDocument> &document) const;
     // Reads and parses the open file; the caller holds the mutex.
     long parse(int fd, const FileVersion &version, RegTextDocument &document,
                bool &unchanged) const;
@@ -68,6 +75,11 @@ private:
     mutable FileVersion cachedVersion_;
     mutable std::shared_ptr<const RegTextDocument> cached_;
     mutable uint64_t parseCount_ = 0;
+    // The registry operation in which the cached tree was last found current; 0 none.
+    mutable uint64_t checkedIn_ = 0;
+    mutable uint64_t writableCheckedIn_ = 0;
+    mutable long writableResult_ = 0;
+    mutable std::atomic<uint64_t> fileOpenCount_{0};
 };
 
 }  // namespace korvex::platform

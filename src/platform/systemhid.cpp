@@ -9,6 +9,7 @@
 #include "platform/hidhub.h"
 #include "platform/hidopenfirst.h"
 #include "platform/hubprotocol.h"
+#include "platform/registryoperation.h"
 
 namespace korvex::platform {
 
@@ -23,12 +24,26 @@ bool isHubDevicePath(const std::string &path) {
 SystemHid::SystemHid(std::unique_ptr<Hid> hardware, std::unique_ptr<Hid> hub)
     : hardware_(std::move(hardware)), hub_(std::move(hub)) {}
 
+const std::vector<HidDeviceInfo> &SystemHid::listed(uint16_t vendorId, uint16_t productId) {
+    const uint64_t operation = RegistryOperation::current();
+    if (operation == 0 || operation != listedIn_) {
+        listed_.clear();
+        listedIn_ = operation;
+    }
+    const uint32_t ids = static_cast<uint32_t>(vendorId) << 16 | productId;
+    auto found = listed_.find(ids);
+    if (found == listed_.end()) {
+        std::vector<HidDeviceInfo> devices = hardware_->enumerate(vendorId, productId);
+        std::vector<HidDeviceInfo> hubDevices = hub_->enumerate(vendorId, productId);
+        devices.insert(devices.end(), std::make_move_iterator(hubDevices.begin()),
+                       std::make_move_iterator(hubDevices.end()));
+        found = listed_.emplace(ids, std::move(devices)).first;
+    }
+    return found->second;
+}
+
 std::vector<HidDeviceInfo> SystemHid::enumerate(uint16_t vendorId, uint16_t productId) {
-    std::vector<HidDeviceInfo> devices = hardware_->enumerate(vendorId, productId);
-    std::vector<HidDeviceInfo> hubDevices = hub_->enumerate(vendorId, productId);
-    devices.insert(devices.end(), std::make_move_iterator(hubDevices.begin()),
-                   std::make_move_iterator(hubDevices.end()));
-    return devices;
+    return listed(vendorId, productId);
 }
 
 std::unique_ptr<HidDevice> SystemHid::openPath(const std::string &path, HidOpenMode mode) {

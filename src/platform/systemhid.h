@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +23,15 @@ public:
                                          HidOpenMode mode) override;
 
 private:
+    // Both backends' list, taken once per registry operation (registryoperation.h): the
+    // hardware's scan walks sysfs and the hub's is a round trip, and a refresh asks with every
+    // tunnel request and HID-path lookup. Devices that come or go show at the next operation.
+    const std::vector<HidDeviceInfo> &listed(uint16_t vendorId, uint16_t productId);
+
     std::unique_ptr<Hid> hardware_;
     std::unique_ptr<Hid> hub_;
+    std::map<uint32_t, std::vector<HidDeviceInfo>> listed_;  // by vendor << 16 | product
+    uint64_t listedIn_ = 0;
 };
 
 // Whether a device path has the hub's shape (hub::kPathPrefix, in any case).

@@ -6,9 +6,15 @@
 
 int main() {
     korvex::app::SingleInstance instance;
-    if (!instance.acquire()) {
-        std::puts("busy");
-        return 2;
+    switch (instance.acquire()) {
+        case korvex::app::SingleInstance::Result::OtherInstance:
+            std::puts("busy");
+            return 2;
+        case korvex::app::SingleInstance::Result::Failed:
+            std::printf("failed: %s\n", instance.error().c_str());
+            return 3;
+        case korvex::app::SingleInstance::Result::Acquired:
+            break;
     }
     std::puts("held");
     std::fflush(stdout);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QProcess>
@@ -11,8 +12,8 @@
 
 namespace {
 
-// Each test gets its own temp folder, which is where the segment's key file lives,
-// so runs in parallel do not meet each other's instances.
+// Each test gets its own temp folder, which holds its instance lock, so runs in
+// parallel do not meet each other's instances.
 class VelmoraProcesses : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,6 +28,7 @@ protected:
         QFile script(folder_.filePath("default.lua"));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("function getNumConfigurationsHandler() return 0 end\n");
+        environment_.insert("KORVEX_INSTANCE_LOCK", folder_.filePath("instance.lock"));
     }
 
     void TearDown() override {
@@ -123,14 +125,47 @@ TEST_F(VelmoraProcesses, LiveInstanceEndsTheSecondWithCodeZeroAndAWarning) {
 }
 
 TEST_F(VelmoraProcesses, KilledInstanceDoesNotBlockTheNextStart) {
-    QProcess *first = nullptr;
-    ASSERT_EQ(startHolder(first), "held");
-    ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
-    ASSERT_TRUE(first->waitForFinished(10000));
-    ASSERT_EQ(first->exitStatus(), QProcess::CrashExit);
-
+    // The next start follows at once: a killed owner's segment still shows an attachment
+    // for a while after it was reaped.
+    for (int round = 0; round < 10; ++round) {
+        QProcess *first = nullptr;
+        ASSERT_EQ(startHolder(first), "held") << "round " << round;
+        ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+        ASSERT_TRUE(first->waitForFinished(10000));
+        ASSERT_EQ(first->exitStatus(), QProcess::CrashExit);
+    }
     QProcess *next = nullptr;
     EXPECT_EQ(startHolder(next), "held");
+}
+
+TEST_F(VelmoraProcesses, AFifoForTheConfigurationOrTheHiveDoesNotHangTheStart) {
+    for (const char *name : {"default.qwc", "registry.reg"}) {
+        ASSERT_EQ(::mkfifo(folder_.filePath(name).toLocal8Bit().constData(), 0600), 0) << name;
+    }
+    const Finished run = runVelmora({QStringLiteral("-v"), QStringLiteral("0")});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("registry.reg: not a regular file"))
+        << run.errors.toStdString();
+}
+
+TEST_F(VelmoraProcesses, AnotherTemporaryFolderIsStillTheSameMachine) {
+    QProcess *holder = nullptr;
+    ASSERT_EQ(startHolder(holder), "held");
+    QTemporaryDir otherTemporary;
+    environment_.insert("TMPDIR", otherTemporary.path());
+    const Finished second = runVelmora({QStringLiteral("-v"), QStringLiteral("2")});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.errors.contains("Can't start more than one instance of the application."))
+        << second.errors.toStdString();
+}
+
+TEST_F(VelmoraProcesses, AnUnusableLockIsReportedAsWhatItIs) {
+    environment_.insert("KORVEX_INSTANCE_LOCK", folder_.filePath("missing/instance.lock"));
+    const Finished run = runVelmora({QStringLiteral("-v"), QStringLiteral("2")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.errors.contains("more than one instance")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("missing/instance.lock: No such file or directory"))
+        << run.errors.toStdString();
 }
 
 TEST_F(VelmoraProcesses, ConfiguredCommandLineStandsInForMissingArguments) {

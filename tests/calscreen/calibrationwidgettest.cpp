@@ -117,6 +117,16 @@ public:
     }
 };
 
+// The words the tunnel driver was given by IOCTL_SET_TOUCH_SETTINGS since the log was cleared.
+QStringList touchSettingsWrites(Run &run) {
+    QStringList words;
+    for (const QJsonObject &entry :
+         run.world.emulator().requestsNamed("IOCTL_SET_TOUCH_SETTINGS")) {
+        words << entry.value("in").toString();
+    }
+    return words;
+}
+
 #define REQUIRE_BUILT(run, count, verification) \
     QVERIFY2((run).build(count, verification), (run).world.error().c_str())
 
@@ -347,6 +357,61 @@ private slots:
         QVERIFY(!run.logHas("IOCTL_RELOAD_SETTINGS"));
         QVERIFY(!run.logHas("IOCTL_SAVE_CALIBRATION"));
         QVERIFY(run.logHas("IOCTL_LEAVE_CALIBRATION_MODE"));
+    }
+
+    void theTouchSoundIsMutedForTheTargetsAndRestoredThroughTheSettingsWrite() {
+        Run run;
+        QVERIFY2(run.world.error().empty(), run.world.error().c_str());
+        constexpr uint32_t kSystemSoundEvent = 0x40000000;
+        run.world.model().selectController(0, false, true);
+        QCOMPARE(run.world.model().writeTouchSettings(0, kSystemSoundEvent), 0);
+        const QString sounding = touchSettingsWrites(run).last();
+        QVERIFY(run.world.emulator().clearLog());
+        REQUIRE_BUILT(run, 4, false);
+        const QStringList muted = touchSettingsWrites(run);
+        QCOMPARE(muted.size(), 1);
+        QVERIFY(muted.first() != sounding);
+        QVERIFY(run.world.emulator().clearLog());
+        // The last target's restore sends the saved sound back; the one at finish reads the
+        // word again and sends it unchanged.
+        QVERIFY(run.touchAllTargets(0));
+        QCOMPARE(touchSettingsWrites(run), QStringList({sounding, sounding}));
+        QStringList traffic;
+        for (const QJsonObject &entry : run.world.emulator().log()) {
+            const QString request = entry.value("request").toString();
+            if (request.endsWith("_TOUCH_SETTINGS")) {
+                traffic << request.mid(6, 3);
+            }
+        }
+        // Restore, the touched controller's settings reload, restore.
+        QCOMPARE(traffic, QStringList({"GET", "SET", "GET", "GET", "SET"}));
+    }
+
+    void mouseHoldsOnTheTargetSendNothing() {
+        Run run;
+        REQUIRE_BUILT(run, 4, false);
+        QVERIFY(run.world.emulator().clearLog());
+        korvex::calscreen::imageShrinker *target = run.screen->target();
+        const QPoint middle(calibrationWidget::targetHalf, calibrationWidget::targetHalf);
+        for (int hold = 0; hold < 4; ++hold) {
+            QTest::mousePress(target, Qt::LeftButton, {}, middle);
+            QVERIFY(target->isShrinking());
+            for (int step = 0; step < 60 && !target->isFullyShrunk(); ++step) {
+                target->shrinkTimeout();
+            }
+            QVERIFY(target->isFullyShrunk());
+            QTest::mouseRelease(target, Qt::LeftButton, {}, middle);
+            QCOMPARE(run.screen->targetIndex(), 0);
+            QVERIFY(target->isGrowing());
+            run.screen->timeoutPollControllerState();
+        }
+        QVERIFY(!run.screen->isFinished());
+        QVERIFY(!run.logHas("IOCTL_SET_CALIBRATION"));
+        QVERIFY(!run.logHas("IOCTL_SAVE_CALIBRATION"));
+        // The touches that follow still calibrate, with their own points.
+        QVERIFY(run.touchAllTargets(1));
+        const QJsonObject stored = run.controller(1).value("stored").toObject();
+        QCOMPARE(packetAfterCheckByte(stored), QString(kPacketAfterCheckByte));
     }
 
     void aCountWithoutPointSetEndsTheScreenUntouched() {

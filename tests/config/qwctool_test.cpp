@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "config/optionfile.h"
+#include "config/optionnode.h"
 #include "optionfilefixture.h"
 
 extern char **environ;
@@ -87,6 +88,30 @@ std::string readmeExample() {
     return example;
 }
 
+// Dumps first.qwc, builds the dump into second.qwc and dumps that: the two dumps, and
+// whether every step succeeded.
+struct RoundTrip {
+    bool done = false;
+    std::string first;
+    std::string second;
+};
+
+RoundTrip dumpBuildDump(const test::TemporaryFolder &folder) {
+    RoundTrip trip;
+    const ToolRun first = runTool(folder, {"dump", folder.file("first.qwc")});
+    EXPECT_EQ(first.exitCode, 0) << first.errors;
+    writeText(folder.file("dump.txt"), first.output);
+    const ToolRun build =
+        runTool(folder, {"build", folder.file("dump.txt"), folder.file("second.qwc")});
+    EXPECT_EQ(build.exitCode, 0) << build.errors;
+    const ToolRun second = runTool(folder, {"dump", folder.file("second.qwc")});
+    EXPECT_EQ(second.exitCode, 0) << second.errors;
+    trip.done = first.exitCode == 0 && build.exitCode == 0 && second.exitCode == 0;
+    trip.first = first.output;
+    trip.second = second.output;
+    return trip;
+}
+
 TEST(QwcToolTest, DumpBuildDumpGivesTheSameText) {
     test::TemporaryFolder folder;
     test::OptionFileBuilder("Preset%\"", std::make_unique<ODS_DWord>(0x80000001))
@@ -98,28 +123,52 @@ TEST(QwcToolTest, DumpBuildDumpGivesTheSameText) {
         .entry("c\\text", ODS_String(""))
         .saveTo(folder.file("first.qwc"));
 
-    const ToolRun first = runTool(folder, {"dump", folder.file("first.qwc")});
-    ASSERT_EQ(first.exitCode, 0) << first.errors;
-    writeText(folder.file("dump.txt"), first.output);
-    const ToolRun build =
-        runTool(folder, {"build", folder.file("dump.txt"), folder.file("second.qwc")});
-    ASSERT_EQ(build.exitCode, 0) << build.errors;
-    const ToolRun second = runTool(folder, {"dump", folder.file("second.qwc")});
-    ASSERT_EQ(second.exitCode, 0) << second.errors;
-    EXPECT_EQ(second.output, first.output);
+    const RoundTrip trip = dumpBuildDump(folder);
+    ASSERT_TRUE(trip.done);
+    EXPECT_EQ(trip.second, trip.first);
 
-    EXPECT_NE(first.output.find("root \"Preset%25%22\" dword 2147483649\n"), std::string::npos)
-        << first.output;
-    EXPECT_NE(first.output.find("node \"b\\x y\" string \"two%00parts %22quoted%22 100%25\"\n"),
+    EXPECT_NE(trip.first.find("root \"Preset%25%22\" dword 2147483649\n"), std::string::npos)
+        << trip.first;
+    EXPECT_NE(trip.first.find("node \"b\\x y\" string \"two%00parts %22quoted%22 100%25\"\n"),
               std::string::npos)
-        << first.output;
-    EXPECT_NE(first.output.find("node \"b\\%E9t%E9\" bool 7\n"), std::string::npos);
-    EXPECT_NE(first.output.find("node \"a\\raw\" unknown 00 7F FF\n"), std::string::npos);
+        << trip.first;
+    EXPECT_NE(trip.first.find("node \"b\\%E9t%E9\" bool 7\n"), std::string::npos);
+    EXPECT_NE(trip.first.find("node \"a\\raw\" unknown 00 7F FF\n"), std::string::npos);
 
     const OPTION_FILE rebuilt(folder.file("second.qwc"));
     std::string text;
     EXPECT_EQ(rebuilt.getString("b\\X Y", &text), ODS_TYPE_STRING);
     EXPECT_EQ(text, "two");
+}
+
+// Names the loader could mistake for separators or for the root keep their place in the tree.
+TEST(QwcToolTest, EmptyNamesAndRootLikeNamesSurviveDumpAndBuild) {
+    for (const char *rootName : {"ROOT", ""}) {
+        test::TemporaryFolder folder;
+        const std::string root = std::string(rootName) + "\\";
+        test::OptionFileBuilder(rootName, nullptr)
+            .entry(root + "\\kid", ODS_DWord(1))
+            .entry(root + "a\\\\deep", ODS_DWord(2))
+            .entry(root + "ROOTS\\x", ODS_DWord(3))
+            .entry(root + "plain", ODS_DWord(4))
+            .saveTo(folder.file("first.qwc"));
+        const RoundTrip trip = dumpBuildDump(folder);
+        ASSERT_TRUE(trip.done);
+        EXPECT_EQ(trip.second, trip.first);
+
+        for (const char *fileName : {"first.qwc", "second.qwc"}) {
+            const OPTION_FILE store(folder.file(fileName));
+            uint32_t value = 0;
+            EXPECT_EQ(store.getDWord(root + "\\kid", &value), ODS_TYPE_DWORD) << fileName;
+            EXPECT_EQ(value, 1u);
+            EXPECT_EQ(store.getDWord(root + "a\\\\deep", &value), ODS_TYPE_DWORD) << fileName;
+            EXPECT_EQ(store.getDWord(root + "ROOTS\\x", &value), ODS_TYPE_DWORD) << fileName;
+            EXPECT_EQ(value, 3u);
+            EXPECT_EQ(store.getDWord(root + "plain", &value), ODS_TYPE_DWORD) << fileName;
+            EXPECT_EQ(store.root().child("kid"), nullptr) << fileName << trip.first;
+            EXPECT_EQ(store.root().child("x"), nullptr) << fileName << trip.first;
+        }
+    }
 }
 
 TEST(QwcToolTest, BuildsTheReadmeExample) {

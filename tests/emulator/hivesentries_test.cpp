@@ -3,8 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "driverclient.h"
+#include "packetbuilder.h"
 #include "platform/hid.h"
 #include "platform/registry.h"
+#include "requestcodes.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::emu {
@@ -122,6 +125,40 @@ TEST(HiveEntries, StoredSettingsSurviveARestart) {
     ASSERT_TRUE(emulator.restart()) << emulator.error();
     EXPECT_EQ(emulator.controllerState(0).value("display_text").toString(), "\\\\.\\DISPLAY3");
     EXPECT_TRUE(parameters.value("EEEnable"));
+}
+
+TEST(HiveEntries, AReloadReadsTheParametersKeyAsItIsNow) {
+    test::EmulatorProcess emulator(R"({"controllers":[{"kind":"serial","id":1}]})");
+    ASSERT_TRUE(emulator.isRunning()) << emulator.error();
+    const RegistryHive hive(emulator.registryPath());
+    const std::string parametersPath =
+        "SYSTEM\\CurrentControlSet\\Services\\Korvexs\\Korvexs1\\parameters";
+    const QJsonObject powerOn = emulator.controllerState(0);
+    RegistryKey parameters;
+    ASSERT_EQ(hive.openKey(parametersPath, RegistryAccess::FullAccess, parameters), 0);
+    ASSERT_EQ(parameters.setValue("EEEnable", platform::RegistryValue::dword(1)), 0);
+    ASSERT_EQ(parameters.setValue("CalibrationData", platform::RegistryValue::binary(test::packetOf(
+                                                         {{0x11, 333, 333}, {0xFF, 3666, 3666}}))),
+              0);
+    const auto reload = [] {
+        return test::driverRequest(ControllerKind::Serial, ioctl::kSelectController,
+                                   test::u32Buffer(1)) &&
+               test::driverRequest(ControllerKind::Serial, ioctl::kReloadSettings, {});
+    };
+    ASSERT_TRUE(reload());
+    const QJsonObject stored = emulator.controllerState(0).value("stored").toObject();
+    EXPECT_EQ(stored.value("ee_enable").toInteger(), 1);
+    EXPECT_FALSE(stored.value("calibration").toString().isEmpty());
+
+    // Deleted values are gone from the driver at once, as they are after a restart.
+    ASSERT_EQ(hive.deleteKey(parametersPath), 0);
+    ASSERT_TRUE(reload());
+    const QJsonObject reloaded = emulator.controllerState(0);
+    EXPECT_TRUE(reloaded.value("stored").toObject().value("ee_enable").isNull());
+    EXPECT_EQ(reloaded.value("stored"), powerOn.value("stored"));
+    EXPECT_EQ(reloaded.value("sent"), powerOn.value("sent"));
+    ASSERT_TRUE(emulator.restart()) << emulator.error();
+    EXPECT_EQ(emulator.controllerState(0).value("stored"), reloaded.value("stored"));
 }
 
 }  // namespace

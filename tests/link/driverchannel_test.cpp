@@ -39,6 +39,16 @@ TEST_F(DriverChannelTest, UsbIndexBeyondTheListFailsAndKeepsTheSelection) {
     EXPECT_EQ(7u, usbDriver_.selectedId);
 }
 
+TEST_F(DriverChannelTest, ACountBeyondWhatTheListCanHoldIsTakenAsTheMost) {
+    // A driver's count drives the model's enumeration loop; no list holds more than 254.
+    usbDriver_.controllers.resize(300);
+    serialDriver_.controllers.resize(300);
+    EXPECT_EQ(link_.usbControllerCount(), link::kMostControllers);
+    EXPECT_EQ(link_.serialControllerCount(), link::kMostControllers);
+    usbDriver_.controllers.resize(3);
+    EXPECT_EQ(link_.usbControllerCount(), 3u);
+}
+
 TEST_F(DriverChannelTest, MissingUsbDriverCannotBeOpened) {
     driverDevice_.present = false;
     uint8_t buffer[4] = {};

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "casename.h"
 #include "panel/peresourcereader.h"
@@ -179,4 +183,20 @@ TEST(PeResourceReader, RefusesOversizedFiles) {
     PeResourceReader reader;
     EXPECT_FALSE(reader.load(bytes));
     EXPECT_FALSE(reader.string(1));
+}
+
+TEST(PeResourceReader, OpensOnlyRegularFilesWithoutBlocking) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString fifo = folder.filePath(QStringLiteral("davode.rsx"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    PeResourceReader reader;
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), folder.path()}) {
+        EXPECT_FALSE(reader.open(path)) << path.toStdString();
+    }
+    QFile file(folder.filePath(QStringLiteral("library.rsx")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(sampleFile().bytes);
+    file.close();
+    EXPECT_TRUE(reader.open(file.fileName()));
 }

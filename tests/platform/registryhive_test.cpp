@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/registryoperation.h"
 #include "registrytestsupport.h"
 
 namespace korvex::platform {
@@ -216,6 +219,97 @@ TEST_F(RegistryHiveTest, ParsesOnlyWhenTheFileChanged) {
     writeFile(hivePath(), text);
     EXPECT_EQ(reader.value("A")->data, RegistryValue::dword(3).data);
     EXPECT_EQ(other.parseCount(), parsed + 2);
+}
+
+TEST_F(RegistryHiveTest, AnOperationChecksTheFileOnceAndSeesOtherWritersAtTheNext) {
+    const RegistryHive hive(hivePath());
+    RegistryKey key;
+    ASSERT_EQ(hive.createKey("SOFTWARE\\Acme", key), error::kSuccess);
+    ASSERT_EQ(key.setValue("A", RegistryValue::dword(1)), error::kSuccess);
+    const auto writeInChild = [this](uint32_t value) {
+        return runInChild([this, value] {
+            const RegistryHive writer(hivePath());
+            RegistryKey child;
+            return writer.createKey("SOFTWARE\\Acme", child) == error::kSuccess &&
+                           child.setValue("A", RegistryValue::dword(value)) == error::kSuccess
+                       ? 0
+                       : 1;
+        });
+    };
+
+    uint64_t opened = hive.fileOpenCount();
+    {
+        const RegistryOperation operation;
+        for (int lookup = 0; lookup < 50; ++lookup) {
+            RegistryKey reader;
+            ASSERT_EQ(hive.openKey("SOFTWARE\\Acme", RegistryAccess::FullAccess, reader),
+                      error::kSuccess);
+            ASSERT_EQ(reader.value("A")->data, RegistryValue::dword(1).data);
+        }
+        EXPECT_EQ(hive.fileOpenCount(), opened + 1);
+        // Another process's write in the middle of the operation shows at the next one.
+        ASSERT_EQ(writeInChild(2), 0);
+        EXPECT_EQ(key.value("A")->data, RegistryValue::dword(1).data);
+        // This process's own writes show at once, without another check.
+        ASSERT_EQ(key.setValue("B", RegistryValue::dword(7)), error::kSuccess);
+        opened = hive.fileOpenCount();
+        EXPECT_EQ(key.value("B")->data, RegistryValue::dword(7).data);
+        EXPECT_EQ(key.value("A")->data, RegistryValue::dword(2).data);
+        EXPECT_EQ(hive.fileOpenCount(), opened);
+    }
+    ASSERT_EQ(writeInChild(3), 0);
+    {
+        const RegistryOperation operation;
+        const RegistryOperation nested;
+        EXPECT_EQ(key.value("A")->data, RegistryValue::dword(3).data);
+        EXPECT_EQ(key.value("A")->data, RegistryValue::dword(3).data);
+        EXPECT_EQ(hive.fileOpenCount(), opened + 1);
+    }
+    // Outside an operation every read looks at the file.
+    EXPECT_EQ(key.value("A")->data, RegistryValue::dword(3).data);
+    EXPECT_EQ(key.value("A")->data, RegistryValue::dword(3).data);
+    EXPECT_EQ(hive.fileOpenCount(), opened + 3);
+}
+
+TEST_F(RegistryHiveTest, AWriteRemovesTheCopiesOfKilledWriters) {
+    const RegistryHive hive(hivePath());
+    RegistryKey key;
+    ASSERT_EQ(hive.createKey(kGlobal, key), error::kSuccess);
+    const std::vector<std::string> kept = {".registry.reg.keep", "registry.reg.AbC123",
+                                           ".other.reg.AbC123"};
+    for (const std::string &name : kept) {
+        writeFile(inFolder("machine/" + name), "x");
+    }
+    // What a writer killed between making its copy and renaming it leaves behind.
+    writeFile(inFolder("machine/.registry.reg.AbC123"), "left by a killed writer");
+    ASSERT_EQ(key.setValue("CalTimeOut", RegistryValue::dword(30)), error::kSuccess);
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(inFolder("machine"))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"registry.reg", "registry.reg.lock"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(RegistryHiveTest, AHiveThatIsNoRegularFileIsAnErrorNotAHang) {
+    std::filesystem::create_directories(inFolder("machine"));
+    ASSERT_EQ(::mkfifo(hivePath().c_str(), 0600), 0) << hivePath();
+    for (const std::string &path : {hivePath(), std::string("/dev/zero")}) {
+        const RegistryHive hive(path);
+        RegistryKey key;
+        EXPECT_EQ(hive.openKey(kGlobal, RegistryAccess::Read, key), error::kRegistryIoFailed)
+            << path;
+        EXPECT_EQ(hive.exportText(), "") << path;
+    }
+    const RegistryHive fifo(hivePath());
+    RegistryKey key;
+    EXPECT_EQ(fifo.createKey(kGlobal, key), error::kRegistryIoFailed);
+    struct stat status {};
+    ASSERT_EQ(::stat(hivePath().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 }  // namespace

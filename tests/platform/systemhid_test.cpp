@@ -8,6 +8,7 @@
 
 #include "fakehub.h"
 #include "platform/hidhub.h"
+#include "platform/registryoperation.h"
 #include "support/processstate.h"
 
 namespace korvex::platform {
@@ -67,6 +68,27 @@ TEST_F(SystemHidTest, EnumerateListsHardwareFirstThenHub) {
     // The first listed device is the hardware's, so openFirst asks the hardware.
     EXPECT_CALL(*hardware_, openPath("/dev/hidraw7", HidOpenMode::ReadWrite));
     EXPECT_EQ(hid_->openFirst(0x2B6F, 0x0001, HidOpenMode::ReadWrite), nullptr);
+}
+
+TEST_F(SystemHidTest, DevicesAreListedOncePerRegistryOperation) {
+    EXPECT_CALL(*hardware_, enumerate(0x2B6F, 0x0001))
+        .Times(3)
+        .WillRepeatedly(Return(std::vector<HidDeviceInfo>{}));
+    EXPECT_CALL(*hardware_, enumerate(0x2B6F, 0x8100))
+        .Times(1)
+        .WillRepeatedly(Return(std::vector<HidDeviceInfo>{}));
+    {
+        const RegistryOperation operation;
+        for (int lookup = 0; lookup < 5; ++lookup) {
+            EXPECT_EQ(hid_->enumerate(0x2B6F, 0x0001).size(), 1u);
+        }
+        hid_->enumerate(0x2B6F, 0x8100);
+    }
+    {
+        const RegistryOperation next;
+        EXPECT_EQ(hid_->enumerate(0x2B6F, 0x0001).size(), 1u);
+    }
+    hid_->enumerate(0x2B6F, 0x0001);
 }
 
 TEST_F(SystemHidTest, HubShapedPathsOpenOnTheHubWhateverTheirCase) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/optionnode.h"
+#include "config/optionpath.h"
 #include "qwctext.h"
 
 namespace korvex::config {
@@ -13,13 +14,23 @@ std::string valueText(const OPTION_NODE &node) {
     return node.value() == nullptr ? std::string("empty") : formatValue(*node.value());
 }
 
-void dumpChildren(const OPTION_NODE &parent, const std::string &parentPath, std::ostream &text) {
+// The path the loader takes back to this node: relative to the root, unless the loader would
+// read it as one that begins with the root's name (which an empty root name always is).
+std::string pathInFile(const std::string &relative, const std::string &rootName) {
+    return isQualified(relative, rootName) ? rootName + '\\' + relative : relative;
+}
+
+// `parentPath` is null for the root's children: a parent whose name is empty has an empty
+// path too, and its children stay below it.
+void dumpChildren(const OPTION_NODE &parent, const std::string *parentPath,
+                  const std::string &rootName, std::ostream &text) {
     for (const OPTION_NODE *child = parent.firstChild(); child != nullptr;
          child = child->nextSibling()) {
         const std::string path =
-            parentPath.empty() ? child->name() : parentPath + '\\' + child->name();
-        text << "node " << quoteText(path) << ' ' << valueText(*child) << '\n';
-        dumpChildren(*child, path, text);
+            parentPath == nullptr ? child->name() : *parentPath + '\\' + child->name();
+        text << "node " << quoteText(pathInFile(path, rootName)) << ' ' << valueText(*child)
+             << '\n';
+        dumpChildren(*child, &path, rootName, text);
     }
 }
 
@@ -34,7 +45,7 @@ void dumpOptionFile(const OPTION_FILE &store, std::ostream &text) {
                                        header.version.size()))
          << '\n';
     text << "root " << quoteText(store.root().name()) << ' ' << valueText(store.root()) << '\n';
-    dumpChildren(store.root(), std::string(), text);
+    dumpChildren(store.root(), nullptr, store.root().name(), text);
 }
 
 }  // namespace korvex::config

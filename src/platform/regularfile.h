@@ -1,0 +1,25 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/uniquefd.h"
+
+namespace korvex::platform {
+
+// Whatever sits at the path of a file the program reads from outside may not be a file: a
+// FIFO blocks an open or a read for ever, a device such as /dev/zero never ends. These open
+// only regular files of a sane size, without ever blocking.
+
+// Opens `path` read-only and non-blocking and checks that it is a regular file of at most
+// `maxBytes`. Returns 0 or the reason as an errno value: EINVAL when it is not a regular
+// file, EFBIG when it is larger. `status` describes the open file.
+int openRegularFile(const std::string &path, std::size_t maxBytes, UniqueFd &fd,
+                    struct stat &status);
+
+// Reads an open file to its end; EFBIG when it holds more than `maxBytes` (it grew).
+int readWholeFile(int fd, std::size_t maxBytes, std::string &text);
+
+}  // namespace korvex::platform
