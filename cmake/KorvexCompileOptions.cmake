@@ -12,3 +12,12 @@ if(KORVEX_SANITIZE)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# lld links the sanitized programs in less than half the processor time of the default
+# ld.bfd, which stays when lld is missing. The build already runs links side by side,
+# so lld's own threads would only add system time.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KORVEX_HAVE_LLD)
+if(KORVEX_HAVE_LLD)
+  add_link_options(-fuse-ld=lld LINKER:--threads=1)
+endif()

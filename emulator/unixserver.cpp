@@ -1,7 +1,5 @@
 #include "unixserver.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -66,7 +64,7 @@ bool UnixServer::start(std::string &error) {
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0 ||
         ::bind(listenFd_, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 64) != 0 || ::pipe2(wakeFds_, O_CLOEXEC) != 0) {
+        ::listen(listenFd_, 64) != 0) {
         error = path_ + ": " + std::strerror(errno);
         if (listenFd_ >= 0) {
             ::close(listenFd_);
@@ -75,46 +73,43 @@ bool UnixServer::start(std::string &error) {
         return false;
     }
     started_ = true;
-    acceptThread_ = std::thread([this] { acceptLoop(); });
+    stopping_ = false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    startWorkerLocked();
     return true;
 }
 
-void UnixServer::acceptLoop() {
+void UnixServer::startWorkerLocked() {
+    ++idleWorkers_;
+    workers_.emplace_back([this] { work(); });
+}
+
+void UnixServer::work() {
     for (;;) {
-        pollfd entries[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-        if (::poll(entries, 2, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
+        // A blocking accept wakes one waiting worker per connection.
+        const int connectionFd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (stopping_) {
+            if (connectionFd >= 0) {
+                ::close(connectionFd);
             }
             return;
         }
-        if (entries[1].revents != 0) {
-            return;
-        }
-        const int connectionFd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connectionFd < 0) {
             continue;
         }
-        std::lock_guard<std::mutex> lock(connectionsMutex_);
-        reapFinished();
-        Connection &connection = connections_.emplace_back();
-        connection.fd = connectionFd;
-        connection.thread = std::thread([this, &connection] {
-            handler_(connection.fd);
-            connection.finished = true;
-        });
-    }
-}
-
-void UnixServer::reapFinished() {
-    for (auto connection = connections_.begin(); connection != connections_.end();) {
-        if (connection->finished) {
-            connection->thread.join();
-            ::close(connection->fd);
-            connection = connections_.erase(connection);
-        } else {
-            ++connection;
+        if (--idleWorkers_ == 0) {
+            startWorkerLocked();
         }
+        openConnections_.insert(connectionFd);
+        lock.unlock();
+        handler_(connectionFd);
+        lock.lock();
+        // Closed under the lock: stop() must never shut down a number the system
+        // has already given to another file.
+        openConnections_.erase(connectionFd);
+        ::close(connectionFd);
+        ++idleWorkers_;
     }
 }
 
@@ -123,24 +118,23 @@ void UnixServer::stop() {
         return;
     }
     started_ = false;
-    const uint8_t wake = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakeFds_[1], &wake, 1);
-    acceptThread_.join();
     {
-        std::lock_guard<std::mutex> lock(connectionsMutex_);
-        // Shutting a connection down ends the handler's blocking reads.
-        for (Connection &connection : connections_) {
-            ::shutdown(connection.fd, SHUT_RDWR);
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        // Shutting the listener down ends the workers' accepts, and shutting a
+        // connection down ends its handler's blocking reads.
+        ::shutdown(listenFd_, SHUT_RDWR);
+        for (const int connectionFd : openConnections_) {
+            ::shutdown(connectionFd, SHUT_RDWR);
         }
     }
-    for (Connection &connection : connections_) {
-        connection.thread.join();
-        ::close(connection.fd);
+    // No worker starts another once stopping_ is set.
+    for (std::thread &worker : workers_) {
+        worker.join();
     }
-    connections_.clear();
+    workers_.clear();
+    idleWorkers_ = 0;
     ::close(listenFd_);
-    ::close(wakeFds_[0]);
-    ::close(wakeFds_[1]);
     listenFd_ = -1;
     ::unlink(path_.c_str());
 }

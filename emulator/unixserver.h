@@ -1,16 +1,19 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <list>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
 namespace korvex::emu {
 
-// A listening Unix stream socket with one thread per connection. The handler owns
-// the connection until it returns; the server closes it afterwards.
+// A listening Unix stream socket with one thread per open connection. The handler
+// owns the connection until it returns; the server closes it afterwards. Threads
+// are kept for the next connection rather than started per connection: clients
+// open one connection per request, and starting a thread would cost more than
+// serving the request.
 class UnixServer {
 public:
     using Handler = std::function<void(int connectionFd)>;
@@ -27,22 +30,19 @@ public:
     void stop();
 
 private:
-    struct Connection {
-        int fd;
-        std::thread thread;
-        std::atomic<bool> finished{false};
-    };
-
-    void acceptLoop();
-    void reapFinished();
+    // Each worker accepts a connection itself and serves it; whoever takes the last
+    // idle worker's place starts another, so one is always waiting in accept.
+    void work();
+    void startWorkerLocked();
 
     std::string path_;
     Handler handler_;
     int listenFd_ = -1;
-    int wakeFds_[2] = {-1, -1};
-    std::thread acceptThread_;
-    std::mutex connectionsMutex_;
-    std::list<Connection> connections_;
+    std::mutex mutex_;
+    std::list<std::thread> workers_;
+    std::set<int> openConnections_;
+    int idleWorkers_ = 0;
+    bool stopping_ = false;
     bool started_ = false;
 };
 

@@ -14,6 +14,7 @@ set(KORVEX_REGISTRY_SOURCES ${KORVEX_REGTEXT_SOURCES}
   ${CMAKE_CURRENT_LIST_DIR}/registrykey.cpp)
 # Every process parses the whole hive again after any other one wrote it, and
 # programs store thousands of values in it: unoptimized sanitizer builds would
-# spend seconds per test on that alone.
+# spend seconds per test on that alone. Headers precompiled without optimization
+# do not fit them.
 set_source_files_properties(${KORVEX_REGISTRY_SOURCES} PROPERTIES
-  COMPILE_OPTIONS "$<$<CONFIG:Debug>:-O1>")
+  COMPILE_OPTIONS "$<$<CONFIG:Debug>:-O1>" SKIP_PRECOMPILE_HEADERS ON)

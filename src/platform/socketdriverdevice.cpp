@@ -11,6 +11,10 @@
 
 namespace korvex::platform {
 
+namespace {
+constexpr std::chrono::microseconds kWatchForAnswer{200};
+}  // namespace
+
 SocketDriverDevice::SocketDriverDevice() : SocketDriverDevice(driverSocketPath()) {}
 
 SocketDriverDevice::SocketDriverDevice(std::string socketPath, int timeoutMs)
@@ -35,6 +39,9 @@ DriverDevice::Result SocketDriverDevice::request(uint32_t code, uint8_t *buffer,
         return Result::Failed;
     }
 
+    // The driver answers within microseconds, sooner than a sleeping
+    // thread would wake for the answer.
+    watchForReadable(connection.get(), kWatchForAnswer);
     uint8_t header[8];
     if (!receiveAll(connection.get(), header, sizeof header, deadline.remainingMs())) {
         return Result::Failed;

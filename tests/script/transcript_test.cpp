@@ -127,11 +127,11 @@ TEST_P(Transcript, MatchesItsExpectedFile) {
     for (const QJsonObject &entry : emulator_.log()) {
         actual += requestLine(entry) + "\n";
     }
-    // Chunk names carry the checkout's path, stack listings the state's addresses.
-    for (size_t at = actual.find(transcriptFolder()); at != std::string::npos;
-         at = actual.find(transcriptFolder())) {
-        actual.replace(at, transcriptFolder().size(), "");
-    }
+    // Chunk names and file names carry the checkout's path (which Lua shortens to
+    // "..." and its last characters when it is long), stack listings the state's
+    // addresses.
+    actual = std::regex_replace(actual, std::regex("[^\\s\"]*/([A-Za-z0-9_-]+\\.(lua|txt))"),
+                                "$1");
     actual = std::regex_replace(actual, std::regex("\t0x[0-9a-f]+\n"), "\t<address>\n");
     actual = std::regex_replace(actual, std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}"),
                                 "<build date>");

@@ -1,0 +1,2 @@
+// Compiled only so that the targets of KorvexPrecompiledHeaders.cmake, which have no
+// code of their own, can build the headers they precompile.
