@@ -36,6 +36,18 @@ int runEmulator(const RunOptions &options) {
     World world(std::move(*scenario), hive);
     world.writeHiveEntries();
 
+    // Before the sockets: an emulator that cannot have the pointer never looks ready.
+    std::unique_ptr<XPointer> pointer;
+    if (options.pointerInput || options.pointerOutput) {
+        pointer = options.pointerInput ? XPointer::startInput(world, error)
+                                       : XPointer::startOutput(world, error);
+        if (!pointer) {
+            std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
+            world.stop();
+            return 1;
+        }
+    }
+
     std::vector<std::unique_ptr<UnixServer>> servers;
     if (world.usbDriverPresent()) {
         servers.push_back(
@@ -48,16 +60,6 @@ int runEmulator(const RunOptions &options) {
         std::make_unique<UnixServer>(platform::emulatorControlSocketPath(), controlHandler(world)));
     for (const auto &server : servers) {
         if (!server->start(error)) {
-            std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
-            world.stop();
-            return 1;
-        }
-    }
-    std::unique_ptr<XPointer> pointer;
-    if (options.pointerInput || options.pointerOutput) {
-        pointer = options.pointerInput ? XPointer::startInput(world, error)
-                                       : XPointer::startOutput(world, error);
-        if (!pointer) {
             std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
             world.stop();
             return 1;

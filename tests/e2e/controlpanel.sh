@@ -63,8 +63,13 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export_x11_leak_suppressions
 export KORVEX_MESSAGES_TO_STDERR=1
 # The emulator plays the drivers' pointer: a touch outside calibration mode presses it.
-start_emulated_world "$work" "$here/controlpanel.json" "$emulator" "$qwc" --pointer-output ||
+if ! start_emulated_world "$work" "$here/controlpanel.json" "$emulator" "$qwc" --pointer-output; then
+  if grep -q 'built without the X libraries' "$work/emulator.log"; then
+    echo "SKIPPED: $(cat "$work/emulator.log")"
+    exit 77
+  fi
   fail "the emulator did not start: $(cat "$work/emulator.log")"
+fi
 pids+=("$emulator_pid")
 
 field() { "$emulator" state | jq -r "$1"; }

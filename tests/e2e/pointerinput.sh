@@ -53,7 +53,13 @@ start_emulator() {
   "$emulator" run --scenario "$here/controlpanel.json" "$@" >"$work/emulator.log" 2>&1 &
   emulator_pid=$!
   pids+=("$emulator_pid")
-  wait_until "[ -S '$KORVEX_RUNTIME_DIR/emu' ]" || fail "the emulator did not start"
+  if ! wait_until "[ -S '$KORVEX_RUNTIME_DIR/emu' ]"; then
+    if grep -q 'built without the X libraries' "$work/emulator.log"; then
+      echo "SKIPPED: $(cat "$work/emulator.log")"
+      exit 77
+    fi
+    fail "the emulator did not start: $(cat "$work/emulator.log")"
+  fi
 }
 touch_of() { "$emulator" state | jq -c ".controllers[$1].touch | [.x, .y, .down]"; }
 
