@@ -90,3 +90,14 @@ export_x11_leak_suppressions() {
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
   export LSAN_OPTIONS="suppressions=$here/lsan-x11.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
+
+# Stops the processes whose ids the caller's array pids holds and removes the folder $1; for
+# an EXIT trap.
+stop_processes_and_remove() {
+  local pid
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$1"
+}

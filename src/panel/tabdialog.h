@@ -16,7 +16,11 @@ class QWDriverInterface;
 namespace korvex::panel {
 
 class CalibrationTab;
+class ClickSettingsTab;
 class ScreenSelectionTab;
+class TouchSettings;
+class edgeAccelerationTab;
+class toolsTab;
 
 // The control panel: the setting pages in a tab widget above "Ok", "Cancel" and "Apply". The
 // settings pages stay locked until a display with a controller is chosen; the buttons apply,
@@ -46,6 +50,10 @@ public:
     QPushButton *applyButton() const { return applyButton_; }
     ScreenSelectionTab *screenSelectionTab() const { return screenSelectionTab_; }
     CalibrationTab *calibrationTab() const { return calibrationTab_; }
+    ClickSettingsTab *clickSettingsPage() const { return clickSettingsPage_; }
+    TouchSettings *touchSettingsPage() const { return touchSettingsPage_; }
+    edgeAccelerationTab *edgeAccelerationPage() const { return edgeAccelerationPage_; }
+    toolsTab *toolsPage() const { return toolsPage_; }
 
 public slots:
     void gotFocus(int index);
@@ -78,6 +86,10 @@ private:
     QPushButton *applyButton_ = nullptr;
     ScreenSelectionTab *screenSelectionTab_ = nullptr;
     CalibrationTab *calibrationTab_ = nullptr;
+    ClickSettingsTab *clickSettingsPage_ = nullptr;
+    TouchSettings *touchSettingsPage_ = nullptr;
+    edgeAccelerationTab *edgeAccelerationPage_ = nullptr;
+    toolsTab *toolsPage_ = nullptr;
     std::array<int, PageCount> positions_{};
 };
 

@@ -3,34 +3,74 @@
 // settingsChanged() after every change, and loads the device model's values when its tab
 // becomes current. The Tools page also ends a running screen cleaning and writes a pending
 // configuration choice when the dialog applies or closes.
-//
-// SETTINGS PAGES: until the pages are part of the build, the functions below have nothing to
-// build or call, so the pages' tabs stay at position 99. Each function names what it does
-// once they exist.
+#include <QTabWidget>
+
+#include "panel/clicksettingstab.h"
+#include "panel/edgeaccelerationtab.h"
 #include "panel/tabdialog.h"
+#include "panel/toolstab.h"
+#include "panel/touchsettings.h"
 
 namespace korvex::panel {
 
-// Creates ClickSettingsTab, TouchSettings, edgeAccelerationTab and toolsTab, in this order,
-// each (tabWidget_, deviceModel_). Every page is created, whether or not its tab is shown.
-void TabDialog::createSettingsPages() {}
-
-// The created page of ClickSettingsPage, TouchSettingsPage, EdgeAccelerationPage or
-// ToolsPage; null while it does not exist.
-QWidget *TabDialog::settingsPage(Page) const {
-    return nullptr;
+// Every page is created, whether or not its tab is shown.
+void TabDialog::createSettingsPages() {
+    clickSettingsPage_ = new ClickSettingsTab(tabWidget_, deviceModel_);
+    touchSettingsPage_ = new TouchSettings(tabWidget_, deviceModel_);
+    edgeAccelerationPage_ = new edgeAccelerationTab(tabWidget_, deviceModel_);
+    toolsPage_ = new toolsTab(tabWidget_, deviceModel_);
 }
 
-// Connects each settings page's settingsChanged() to evaluateApplyButtonState().
-void TabDialog::connectSettingsPages() {}
+QWidget *TabDialog::settingsPage(Page page) const {
+    switch (page) {
+        case ClickSettingsPage:
+            return clickSettingsPage_;
+        case TouchSettingsPage:
+            return touchSettingsPage_;
+        case EdgeAccelerationPage:
+            return edgeAccelerationPage_;
+        case ToolsPage:
+            return toolsPage_;
+        default:
+            return nullptr;
+    }
+}
 
-// Runs the page's loadSettings().
-void TabDialog::loadSettingsPage(Page) {}
+void TabDialog::connectSettingsPages() {
+    connect(clickSettingsPage_, &ClickSettingsTab::settingsChanged, this,
+            &TabDialog::evaluateApplyButtonState);
+    connect(touchSettingsPage_, &TouchSettings::settingsChanged, this,
+            &TabDialog::evaluateApplyButtonState);
+    connect(edgeAccelerationPage_, &edgeAccelerationTab::settingsChanged, this,
+            &TabDialog::evaluateApplyButtonState);
+    connect(toolsPage_, &toolsTab::settingsChanged, this, &TabDialog::evaluateApplyButtonState);
+}
 
-// toolsTab::stopScreenCleaning(): on Ok, Apply and Cancel, shown or not.
-void TabDialog::stopScreenCleaning() {}
+void TabDialog::loadSettingsPage(Page page) {
+    switch (page) {
+        case ClickSettingsPage:
+            clickSettingsPage_->loadSettings();
+            break;
+        case TouchSettingsPage:
+            touchSettingsPage_->loadSettings();
+            break;
+        case EdgeAccelerationPage:
+            edgeAccelerationPage_->loadSettings();
+            break;
+        default:
+            toolsPage_->loadSettings();
+            break;
+    }
+}
 
-// toolsTab::commitConfiguration(): on Ok and Apply, never on Cancel.
-void TabDialog::commitConfiguration() {}
+// On Ok, Apply and Cancel, whether or not the Tools tab is shown.
+void TabDialog::stopScreenCleaning() {
+    toolsPage_->stopScreenCleaning();
+}
+
+// On Ok and Apply, never on Cancel.
+void TabDialog::commitConfiguration() {
+    toolsPage_->commitConfiguration();
+}
 
 }  // namespace korvex::panel

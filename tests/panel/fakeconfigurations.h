@@ -12,15 +12,18 @@ namespace korvex::test {
 // panel writes.
 class FakeConfigurations : public model::ControllerConfigurations {
 public:
+    std::vector<model::ConfigurationEntry> entries;
+    std::string title = "Frequency";
+    std::string description;
     bool valid = true;
     int32_t custom = 0;
     int32_t storedIndex = -1;
     int32_t timeout = 5;
     std::vector<int32_t> written;
 
-    std::vector<model::ConfigurationEntry> configurations() const override { return {}; }
-    std::string configurationTitle() const override { return "Frequency"; }
-    std::string configurationDescription() const override { return {}; }
+    std::vector<model::ConfigurationEntry> configurations() const override { return entries; }
+    std::string configurationTitle() const override { return title; }
+    std::string configurationDescription() const override { return description; }
     int32_t revertTimeout() const override { return timeout; }
     bool isValidForCurrentController() override { return valid; }
     int32_t isCustom() override { return custom; }

@@ -76,23 +76,41 @@ class TabDialogTest : public QObject {
 private slots:
     void pagesFollowThePaneSwitches_data() {
         QTest::addColumn<bool>("calibrationPane");
+        QTest::addColumn<bool>("advancedView");
         QTest::addColumn<QStringList>("tabs");
         QTest::addColumn<int>("calibrationPosition");
-        QTest::newRow("all panes") << true << QStringList{"Screen Selection", "Calibration"} << 1;
+        QTest::addColumn<int>("toolsPosition");
+        QTest::newRow("all panes") << true << false
+                                   << QStringList{"Screen Selection", "Calibration",
+                                                  "Click Settings", "Touch Settings", "Tools"}
+                                   << 1 << 4;
+        QTest::newRow("all panes, advanced view")
+            << true << true
+            << QStringList{"Screen Selection", "Calibration",       "Click Settings",
+                           "Touch Settings",   "Edge Acceleration", "Tools"}
+            << 1 << 5;
         QTest::newRow("no calibration pane")
-            << false << QStringList{"Screen Selection"} << TabDialog::notAdded;
+            << false << false
+            << QStringList{"Screen Selection", "Click Settings", "Touch Settings", "Tools"}
+            << TabDialog::notAdded << 3;
     }
     void pagesFollowThePaneSwitches() {
         QFETCH(bool, calibrationPane);
+        QFETCH(bool, advancedView);
         QFETCH(QStringList, tabs);
         QFETCH(int, calibrationPosition);
+        QFETCH(int, toolsPosition);
         ScreenModel world(kOneControllerEach);
         REQUIRE_WORLD(world);
         world.model().globalSettings()->calibrationPane = calibrationPane;
+        world.model().globalSettings()->advancedView = advancedView;
         TabDialog dialog(nullptr, &world.model());
         QCOMPARE(tabTexts(*dialog.tabWidget()), tabs);
         QCOMPARE(dialog.tabPosition(TabDialog::ScreenSelectionPage), 0);
         QCOMPARE(dialog.tabPosition(TabDialog::CalibrationPage), calibrationPosition);
+        QCOMPARE(dialog.tabPosition(TabDialog::ToolsPage), toolsPosition);
+        QCOMPARE(dialog.tabPosition(TabDialog::EdgeAccelerationPage),
+                 advancedView ? 4 : TabDialog::notAdded);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Orvent KORVEX Control Panel Rev 7.08"));
         QCOMPARE(dialog.applyButton()->text(), QStringLiteral("Apply"));
     }
