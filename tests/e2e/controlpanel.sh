@@ -218,7 +218,9 @@ case $geometry in
   *"Position: 1920,0"*"Geometry: 1920x1080"*) ;;
   *) fail "the auto-calibration is not on the current display: $geometry" ;;
 esac
-xdotool key --window "$window" Escape
+# Through the focus, not sent to the window: the press closes and destroys the window, and
+# a release sent after it would name a window that no longer exists.
+xdotool windowfocus "$window" key Escape
 wait_until "[ -z \"\$(xdotool search --onlyvisible --name '^CalWindow\$' 2>/dev/null)\" ]" ||
   fail "the calibration window stayed open"
 panel_keys Escape
