@@ -158,6 +158,10 @@ void ScreenSelectionTab::revertToCurrentConfiguration() {
 
 void ScreenSelectionTab::autoCalibrate() {
     auto *calibration = new CalibrationTab(this, deviceModel_);
+    // A plain child, not a window of its own: the calibration window's parent window is then
+    // the control panel, which takes the focus back when the calibration closes, instead of
+    // an invisible dialog that would keep every key from the panel.
+    calibration->setWindowFlags(Qt::Widget);
     calibration->hide();
     calibration->on_calibrationButton_clicked();
 }

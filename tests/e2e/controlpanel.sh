@@ -85,12 +85,10 @@ open_panel() {
   sleep 0.5  # the first paint and the initial focus
 }
 
-# Waits for velmora to end by itself and checks its exit code.
+# Waits up to ten seconds for velmora to end by itself and checks its exit code; a velmora
+# still running fails here instead of blocking the script until ctest kills it.
 closed_cleanly() {
-  for _ in $(seq 200); do
-    kill -0 "$velmora_pid" 2>/dev/null || break
-    sleep 0.05
-  done
+  wait_until "! kill -0 $velmora_pid 2>/dev/null" || fail "velmora did not end after $1"
   local status=0
   wait "$velmora_pid" || status=$?
   [ "$status" -eq 0 ] || fail "velmora ended with $status after $1"
@@ -220,7 +218,9 @@ case $geometry in
   *"Position: 1920,0"*"Geometry: 1920x1080"*) ;;
   *) fail "the auto-calibration is not on the current display: $geometry" ;;
 esac
-xdotool key --window "$window" Escape
+# Through the focus, not sent to the window: the press closes and destroys the window, and
+# a release sent after it would name a window that no longer exists.
+xdotool windowfocus "$window" key Escape
 wait_until "[ -z \"\$(xdotool search --onlyvisible --name '^CalWindow\$' 2>/dev/null)\" ]" ||
   fail "the calibration window stayed open"
 panel_keys Escape
