@@ -44,14 +44,7 @@ fail() {
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvex-e2e.XXXXXX")
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_processes_and_remove "$work"' EXIT
 # The single-instance key lives in the temp folder: other runs on this machine do not count.
 export TMPDIR=$work
 

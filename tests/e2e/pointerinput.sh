@@ -28,14 +28,7 @@ fail() {
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvex-e2e.XXXXXX")
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_processes_and_remove "$work"' EXIT
 
 start_private_x "$work/xvfb.log" || fail "no free X display number"
 pids+=("$private_x_pid")
