@@ -49,15 +49,32 @@ target_position() {
   }'
 }
 
-# The id of the visible calibration window, waiting up to ten seconds for it.
-find_calibration_window() {
+# The id of the first visible window whose title matches the pattern, waiting up to ten
+# seconds for it.
+find_named_window() {
   local window
   for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name '^CalWindow$' 2>/dev/null | head -1) &&
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) &&
       [ -n "$window" ] && echo "$window" && return 0
     sleep 0.05
   done
   return 1
+}
+
+# The id of the visible calibration window, waiting up to ten seconds for it.
+find_calibration_window() {
+  find_named_window '^CalWindow$'
+}
+
+# Ends the script with the test runner's skip code when one of the tools is missing.
+skip_without_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
+      exit 77
+    fi
+  done
 }
 
 # Points the suite's locations into the folder $1, installs an empty configuration file

@@ -35,18 +35,6 @@ set_global_dword() {
   mv "$KORVEX_REGISTRY.new" "$KORVEX_REGISTRY"
 }
 
-# The id of the first visible window whose title matches the pattern, waiting up to ten
-# seconds for it.
-find_named_window() {
-  local window
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) &&
-      [ -n "$window" ] && echo "$window" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 find_control_panel() {
   find_named_window 'KORVEX Control Panel'
 }

@@ -23,12 +23,7 @@ source "$here/../../scripts/calibration-helpers.sh"
 # Well above the 470 ms a target needs, so that a loaded machine still makes it.
 hold_ms=${KORVEX_E2E_HOLD_MS:-1000}
 
-for tool in Xvfb xrandr xdotool jq; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
+skip_without_tools Xvfb xrandr xdotool jq
 
 fail() {
   echo "FAILED: $*" >&2

@@ -22,12 +22,7 @@ source "$here/../../scripts/calibration-helpers.sh"
 source "$here/../../scripts/controlpanel-helpers.sh"
 hold_ms=${KORVEX_E2E_HOLD_MS:-1000}
 
-for tool in Xvfb xrandr xdotool jq import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
+skip_without_tools Xvfb xrandr xdotool jq import
 
 fail() {
   echo "FAILED: $*" >&2

@@ -14,12 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/calibration-helpers.sh"
 source "$here/../../scripts/controlpanel-helpers.sh"
 
-for tool in Xvfb xrandr xdotool jq; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
+skip_without_tools Xvfb xrandr xdotool jq
 
 fail() {
   echo "FAILED: $*" >&2

@@ -21,12 +21,7 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/calibration-helpers.sh"
 
-for tool in Xvfb xrandr xdotool import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
-    exit 77
-  fi
-done
+skip_without_tools Xvfb xrandr xdotool import
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvex-pages-e2e.XXXXXX")
 pids=()
