@@ -12,6 +12,7 @@
 #include "panel/calibrationoptionwidget.h"
 #include "panel/calibrationpreviewwidget.h"
 #include "panel/calibrationtab.h"
+#include "panelworld.h"
 #include "screenmodel.h"
 
 using korvex::model::CalibrationMode;
@@ -21,14 +22,9 @@ using korvex::panel::CalibrationTab;
 using korvex::test::CalibrationPage;
 using korvex::test::ScreenModel;
 
+using korvex::test::kOneControllerEach;
+
 namespace {
-
-const char *const kOneControllerEach = R"({"controllers": [
-  {"kind": "usb", "id": 1, "unit": 0, "display_text": "\\\\.\\DISPLAY1"},
-  {"kind": "usb", "id": 2, "unit": 1, "display_text": "\\\\.\\DISPLAY2"}
-]})";
-
-#define REQUIRE_WORLD(world) QVERIFY2((world).error().empty(), (world).error().c_str())
 
 // Slider positions over the built-in sets 4, 5, 9, 25 and 28: the top is the first set.
 constexpr int kFourPoints = 4;

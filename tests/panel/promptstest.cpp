@@ -9,6 +9,7 @@
 #include "panel/modifiedfrequency.h"
 #include "panel/multiplecontrollerdialog.h"
 #include "panel/selectcontroller.h"
+#include "panelworld.h"
 #include "screenmodel.h"
 
 using korvex::panel::ModifiedFrequency;
@@ -21,8 +22,6 @@ const char *const kTwoControllers = R"({"controllers": [
   {"kind": "usb", "id": 1, "unit": 0, "display_text": "\\\\.\\DISPLAY1"},
   {"kind": "usb", "id": 2, "unit": 1, "display_text": "Unassigned"}
 ]})";
-
-#define REQUIRE_WORLD(world) QVERIFY2((world).error().empty(), (world).error().c_str())
 
 bool inCalibrationMode(ScreenModel &world, int controller) {
     return world.emulator().controllerState(controller).value("calibration_mode").toBool();

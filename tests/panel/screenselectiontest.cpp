@@ -14,6 +14,7 @@
 #include "panel/multiplecontrollerdialog.h"
 #include "panel/screenselectiontab.h"
 #include "panel/screenselectionwidget.h"
+#include "panelworld.h"
 #include "screenmodel.h"
 
 using korvex::panel::ScreenSelectionTab;
@@ -34,8 +35,6 @@ const char *const kScenario = R"({"controllers": [
 constexpr int kDisplay3 = 0;
 constexpr int kDisplay5 = 1;
 constexpr int kDisplay9 = 2;
-
-#define REQUIRE_WORLD(world) QVERIFY2((world).error().empty(), (world).error().c_str())
 
 // Runs the action on the next modal window that opens, once it shows.
 template <typename Action>

@@ -18,6 +18,7 @@
 #include "panel/tabdialog.h"
 #include "panel/toolstab.h"
 #include "panel/touchsettings.h"
+#include "panelworld.h"
 #include "screenmodel.h"
 
 using korvex::panel::TabDialog;
@@ -25,12 +26,9 @@ using korvex::test::FakeConfigurations;
 using korvex::test::ScreenModel;
 namespace model = korvex::model;
 
-namespace {
+using korvex::test::kOneControllerEach;
 
-const char *const kOneControllerEach = R"({"controllers": [
-  {"kind": "usb", "id": 1, "unit": 0, "display_text": "\\\\.\\DISPLAY1"},
-  {"kind": "usb", "id": 2, "unit": 1, "display_text": "\\\\.\\DISPLAY2"}
-]})";
+namespace {
 
 // The panel over the emulated model with the advanced view, scripts' configurations and no pause
 // around the driver traffic.

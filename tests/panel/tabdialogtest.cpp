@@ -13,21 +13,17 @@
 #include "panel/screenselectiontab.h"
 #include "panel/screenselectionwidget.h"
 #include "panel/tabdialog.h"
+#include "panelworld.h"
 #include "screenmodel.h"
 
 using korvex::panel::TabDialog;
 using korvex::test::ScreenModel;
 
+using korvex::test::kOneControllerEach;
+
 namespace {
 
-const char *const kOneControllerEach = R"({"controllers": [
-  {"kind": "usb", "id": 1, "unit": 0, "display_text": "\\\\.\\DISPLAY1"},
-  {"kind": "usb", "id": 2, "unit": 1, "display_text": "\\\\.\\DISPLAY2"}
-]})";
-
 const char *const kGlobalKey = "SOFTWARE\\Quillmoor\\CurrentVersion\\Global";
-
-#define REQUIRE_WORLD(world) QVERIFY2((world).error().empty(), (world).error().c_str())
 
 QStringList tabTexts(const QTabWidget &tabs) {
     QStringList texts;
