@@ -219,6 +219,7 @@ bool World::touchAt(int position, int32_t x, int32_t y, bool pressing, std::stri
         controller->touch.y = y;
         controller->touch.down = true;
         newTouchReport(*controller, pressing);
+        reportTouch(*controller);
     }
     return controller != nullptr;
 }
@@ -229,6 +230,7 @@ bool World::release(int position, std::string &error) {
     if (controller) {
         controller->touch.down = false;
         newTouchReport(*controller, false);
+        reportTouch(*controller);
     }
     return controller != nullptr;
 }
@@ -267,6 +269,18 @@ void World::setPointerListener(PointerListener listener, int desktopWidth, int d
     pointerListener_ = std::move(listener);
     desktopWidth_ = desktopWidth;
     desktopHeight_ = desktopHeight;
+}
+
+void World::setTouchListener(TouchListener listener) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    touchListener_ = std::move(listener);
+}
+
+void World::reportTouch(const EmulatedController &controller) {
+    if (touchListener_ && controller.kind() == ControllerKind::Usb) {
+        touchListener_(controller.position(), controller.touch.x, controller.touch.y,
+                       controller.touch.down);
+    }
 }
 
 void World::reportPointer(const EmulatedController &controller) {
