@@ -14,6 +14,9 @@ struct HidDeviceInfo {
     uint16_t productId = 0;
     uint16_t versionNumber = 0;  // the HID attributes' version (bcdDevice)
     std::wstring productString;
+    // The kernel's unique ID of a hidraw device (its USB serial number, or what a uhid
+    // device was created with); empty for the hub's devices, whose paths name their parent.
+    std::string uniqueId;
 };
 
 struct HidAttributes {
