@@ -62,7 +62,8 @@ std::unique_ptr<UhidDevice> UhidDevice::create(platform::UniqueFd fd, const HubD
                 std::to_string(device.position) + ": " + std::strerror(errno);
         return nullptr;
     }
-    made->thread_ = std::thread([raw = made.get()] { raw->serve(); });
+    made->server_ = std::thread([raw = made.get()] { raw->serve(); });
+    made->receiver_ = std::thread([raw = made.get()] { raw->receive(); });
     return made;
 }
 
@@ -75,10 +76,13 @@ UhidDevice::UhidDevice(platform::UniqueFd fd, platform::UniqueFd stopRead,
       world_(world) {}
 
 UhidDevice::~UhidDevice() {
-    if (thread_.joinable()) {
+    if (receiver_.joinable()) {
         const char stop = 1;
         [[maybe_unused]] const ssize_t written = ::write(stopWrite_.get(), &stop, 1);
-        thread_.join();
+        receiver_.join();
+    }
+    if (server_.joinable()) {
+        server_.join();
     }
     auto event = std::make_unique<uhid_event>();
     event->type = UHID_DESTROY;
@@ -106,31 +110,44 @@ bool UhidDevice::sendInput(const std::vector<uint8_t> &report) {
     return write(*event);
 }
 
-void UhidDevice::serve() {
-    // The event is large; one per device thread is enough.
-    auto event = std::make_unique<uhid_event>();
+void UhidDevice::receive() {
     for (;;) {
         pollfd watched[2] = {{fd_.get(), POLLIN, 0}, {stopRead_.get(), POLLIN, 0}};
-        if (::poll(watched, 2, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
+        const int ready = ::poll(watched, 2, -1);
+        if (ready < 0 && errno == EINTR) {
+            continue;
         }
-        if (watched[1].revents != 0) {
-            return;
+        if (ready < 0 || watched[1].revents != 0 || (watched[0].revents & POLLIN) == 0) {
+            break;
         }
-        if ((watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 &&
-            (watched[0].revents & POLLIN) == 0) {
-            return;
-        }
-        *event = uhid_event{};
+        auto event = std::make_unique<uhid_event>();
         const ssize_t received = ::read(fd_.get(), event.get(), sizeof *event);
         if (received < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
         if (received <= 0) {
-            return;
+            break;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        events_.push_back(std::move(event));
+        received_.notify_one();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    receiving_ = false;
+    received_.notify_one();
+}
+
+void UhidDevice::serve() {
+    for (;;) {
+        std::unique_ptr<uhid_event> event;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            received_.wait(lock, [this] { return !events_.empty() || !receiving_; });
+            if (events_.empty()) {
+                return;
+            }
+            event = std::move(events_.front());
+            events_.pop_front();
         }
         answer(*event);
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,7 +35,11 @@ public:
 private:
     UhidDevice(platform::UniqueFd fd, platform::UniqueFd stopRead, platform::UniqueFd stopWrite,
                const HubDevice &device, World &world);
-    // Answers the kernel's events until the stop pipe is written or the fd closes.
+    // Takes the kernel's events as they come until the stop pipe is written or the fd
+    // closes: the kernel keeps only a few dozen for the emulator and drops output
+    // reports beyond them, where a USB device would hold the sender back.
+    void receive();
+    // Answers the events received, in order.
     void serve();
     void answer(const uhid_event &event);
     void answerGetReport(const uhid_event &event);
@@ -40,12 +47,17 @@ private:
     void takeOutputReport(const uhid_event &event);
     bool write(const uhid_event &event);
 
+    std::mutex mutex_;
+    std::condition_variable received_;
+    std::deque<std::unique_ptr<uhid_event>> events_;
+    bool receiving_ = true;
     platform::UniqueFd fd_;
     platform::UniqueFd stopRead_;
     platform::UniqueFd stopWrite_;
     HubDevice device_;
     World &world_;
-    std::thread thread_;
+    std::thread receiver_;
+    std::thread server_;
 };
 
 }  // namespace korvex::emu

@@ -4,7 +4,7 @@
 # emulator logs what came through the kernel as channel "uhid"), the HID hub offers
 # them no more, and the serial controller stays on its tunnel.
 source tests/kernel/lib.sh
-source tests/kernel/uhid-lib.sh
+source tests/kernel/uhidworld.bash
 set -euo pipefail
 
 uhid_world "$repo/emulator/scenarios/demo.json"

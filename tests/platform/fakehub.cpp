@@ -170,8 +170,11 @@ std::vector<uint8_t> FakeHub::answerDeviceCall(uint8_t opcode,
         case hub::kReadInputReport: {
             const uint32_t maximum = reader.u32();
             const int32_t wait = reader.i32();
-            if (wait != 0) {
-                inputArrived_.wait(lock, [this] { return stopping_ || !inputReports_.empty(); });
+            const auto arrived = [this] { return stopping_ || !inputReports_.empty(); };
+            if (wait > 0) {
+                inputArrived_.wait_for(lock, std::chrono::milliseconds(wait), arrived);
+            } else if (wait < 0) {
+                inputArrived_.wait(lock, arrived);
             }
             if (inputReports_.empty()) {
                 return success(0);
