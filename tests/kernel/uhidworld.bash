@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Shared by the kernel tests that run the emulator's controllers as kernel HID devices:
-# the emulated world in a private folder (scripts/calibration-helpers.sh) with
-# `korvex-emu run --uhid`, and what the kernel made of it. Source it after lib.sh.
+# emulated worlds in private folders (scripts/calibration-helpers.sh), with
+# `korvex-emu run --uhid` or over the hub, and what the kernel made of them. Source it
+# after lib.sh.
 source scripts/calibration-helpers.sh
 
 repo=$PWD
@@ -10,18 +11,31 @@ velmora=$KORVEX_BUILD_DIR/src/app/velmora
 qwc=$KORVEX_BUILD_DIR/tools/korvex-qwc/korvex-qwc
 work=$TMPDIR/world
 pids=()
-mkdir -p "$work"
-trap 'stop_processes_and_remove "$work"' EXIT
+trap 'stop_processes_and_remove "$TMPDIR/worlds"' EXIT
 
-# uhid_world SCENARIO [RUN OPTIONS...]: the emulator with --uhid and the options; the
-# program folder becomes the current one, as an installed suite's.
-uhid_world() {
-  local scenario=$1
-  shift
-  start_emulated_world "$work" "$scenario" "$emulator" "$qwc" --uhid "$@" ||
+# emulated_world NAME SCENARIO [RUN OPTIONS...]: the emulator in its own folder
+# ($TMPDIR/worlds/NAME, then $work) with the options; the program folder becomes the
+# current one, as an installed suite's.
+emulated_world() {
+  local name=$1 scenario=$2
+  shift 2
+  work=$TMPDIR/worlds/$name
+  mkdir -p "$work"
+  start_emulated_world "$work" "$scenario" "$emulator" "$qwc" "$@" ||
     lane_fail "the emulator did not start: $(cat "$work/emulator.log")"
   pids+=("$emulator_pid")
   cd "$KORVEX_PROGRAM_FILES/korvex"
+}
+
+# uhid_world SCENARIO [RUN OPTIONS...]: the emulator with --uhid.
+uhid_world() {
+  emulated_world uhid "$1" --uhid "${@:2}"
+}
+
+# Ends the emulator the last world started.
+stop_world() {
+  kill "$emulator_pid"
+  wait "$emulator_pid" || true
 }
 
 # The hidraw nodes of the vendor's devices with this product (hex, four digits), one a line.
@@ -33,6 +47,18 @@ hidraw_nodes() {
       echo "/dev/$(basename "$folder")"
     fi
   done
+}
+
+# The hidraw node of the controller at this scenario position.
+hidraw_of_controller() {
+  local folder
+  for folder in /sys/class/hidraw/hidraw*; do
+    if grep -qx "HID_PHYS=korvex-emu/controller$1" "$folder/device/uevent" 2>/dev/null; then
+      echo "/dev/$(basename "$folder")"
+      return 0
+    fi
+  done
+  return 1
 }
 
 # Succeeds when exactly N devices of the product are there.
