@@ -47,7 +47,7 @@ stored_calibration() {
 emulated_world hub "$scenario"
 calibrate_second_display
 over_hub=$(stored_calibration)
-[ -n "$over_hub" ] || lane_fail "nothing stored over the hub: $(cat "$work/velmora.out"; "$emulator" state | jq -c ".controllers[1] | {sent, calibration_mode, touch}")"
+[ -n "$over_hub" ] || lane_fail "nothing stored over the hub: $(tail -5 "$work/velmora.out")"
 stop_world
 
 uhid_world "$scenario"
