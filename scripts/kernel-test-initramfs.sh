@@ -9,6 +9,9 @@ lane_modules=(
   configfs dummy_hcd libcomposite usb_f_hid
 )
 
+# Several gadgets at once need a USB device controller each.
+declare -A lane_module_parameters=([dummy_hcd]="num=4")
+
 # Prints the dependency closure of the modules, each after what it needs.
 module_order() {
   local release=$1
@@ -48,7 +51,7 @@ build_initramfs() {
       *.ko.zst) zstd -qdc "$path" >"$root/modules/$module.ko" ;;
       *) continue ;; # built into the kernel
       esac
-      echo "$module" >>"$root/modules/order"
+      echo "$module ${lane_module_parameters[$module]:-}" >>"$root/modules/order"
     done
     (cd "$root" && find . | cpio -o -H newc --quiet | gzip -1) >"$image.tmp"
     mv "$image.tmp" "$image"
