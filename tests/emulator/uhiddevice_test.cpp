@@ -3,8 +3,11 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernelhid.h"
@@ -230,6 +233,60 @@ TEST(KernelHidDevices, WithoutTheCharacterDeviceStartFailsAndTheHubKeepsTheContr
     EXPECT_EQ("--uhid needs /dev/uhid (No such file or directory)", error);
     EXPECT_EQ(2u, world.hubDevices().size());  // the serial tunnel and the controller
     EXPECT_TRUE(world.kernelHidDevices().empty());
+}
+
+// The devices follow the world: one per attached USB controller, its touches as input
+// reports, destroyed when the controller goes and made anew when it comes back.
+TEST(KernelHidDevices, FollowTheControllersAndCarryTheirTouches) {
+    test::TemporaryFolder folder;
+    const platform::RegistryHive hive(folder.file("registry.reg"));
+    std::string error;
+    auto scenario = parseScenarioText(
+        R"({"controllers":[{"kind":"serial"},{"kind":"usb","parent_id_prefix":"7&abc&0"}]})",
+        error);
+    ASSERT_TRUE(scenario) << error;
+    World world(std::move(*scenario), hive);
+    std::mutex mutex;
+    std::vector<std::unique_ptr<FakeKernel>> kernels;  // one per device opened
+    KernelHidDevices devices(world, [&](std::string &) {
+        std::lock_guard<std::mutex> lock(mutex);
+        kernels.push_back(std::make_unique<FakeKernel>());
+        return kernels.back()->takeEmulatorEnd();
+    });
+    ASSERT_TRUE(devices.start(error)) << error;
+    const auto kernel = [&](size_t index) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return index < kernels.size() ? kernels[index].get() : nullptr;
+    };
+    // The probe of the character device, then the controller's device.
+    ASSERT_NE(nullptr, kernel(1));
+    const auto create = kernel(1)->receive();
+    ASSERT_EQ(UHID_CREATE2, create->type);
+    EXPECT_STREQ("7&abc&0", reinterpret_cast<const char *>(create->u.create2.uniq));
+    EXPECT_EQ(1u, world.hubDevices().size());  // the tunnel only
+
+    ASSERT_TRUE(world.press(1, 100, 4000, error)) << error;
+    ASSERT_TRUE(world.release(1, error)) << error;
+    for (const std::vector<uint8_t> &expected : {std::vector<uint8_t>{1, 100, 0, 0xA0, 0x0F},
+                                                 std::vector<uint8_t>{0, 100, 0, 0xA0, 0x0F}}) {
+        const auto input = kernel(1)->receive();
+        ASSERT_EQ(UHID_INPUT2, input->type);
+        EXPECT_EQ(expected, std::vector<uint8_t>(input->u.input2.data,
+                                                 input->u.input2.data + input->u.input2.size));
+    }
+    // A serial controller's touch goes to no kernel device.
+    ASSERT_TRUE(world.press(0, 5, 5, error)) << error;
+
+    ASSERT_TRUE(world.unplug(1, error)) << error;
+    EXPECT_EQ(UHID_DESTROY, kernel(1)->receive()->type);
+    ASSERT_TRUE(world.plug(1, error)) << error;
+    FakeKernel *again = nullptr;
+    for (int tries = 0; tries < 500 && !again; ++tries) {
+        again = kernel(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(UHID_CREATE2, again->receive()->type);
 }
 
 }  // namespace
