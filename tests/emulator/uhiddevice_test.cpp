@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +55,21 @@ private:
     UniqueFd kernel_;
     UniqueFd emulator_;
 };
+
+// The world's log, one line per entry.
+std::vector<std::string> logLines(World &world) {
+    std::string text;
+    world.withLog([&text](const RequestLog &log) {
+        log.appendLines(0, log.newestSeq(), std::numeric_limits<size_t>::max(), text);
+    });
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
 
 std::unique_ptr<uhid_event> getReport(uint32_t id, uint8_t number, uint8_t type) {
     auto event = std::make_unique<uhid_event>();
@@ -148,7 +164,7 @@ TEST_F(UhidDeviceTest, AnswersCommandBytesAndLogsThemAsUhid) {
         EXPECT_EQ((std::vector<uint8_t>{0, 0}), exchange(byte, 30));
     }
     EXPECT_EQ((std::vector<uint8_t>{0, 0x5A}), exchange(0x0D, 40));
-    const std::vector<std::string> log = world_->logLines();
+    const std::vector<std::string> log = logLines(*world_);
     ASSERT_EQ(6u, log.size());
     EXPECT_NE(std::string::npos, log[0].find(R"("channel":"uhid")")) << log[0];
     EXPECT_NE(std::string::npos, log[0].find(R"("request":"byte","code":86)")) << log[0];
@@ -177,7 +193,7 @@ TEST_P(RefusedReportTest, FailsWithAnError) {
     const auto setReply = kernel_.receive();
     ASSERT_EQ(UHID_SET_REPORT_REPLY, setReply->type);
     EXPECT_NE(0, setReply->u.set_report_reply.err) << GetParam().what;
-    EXPECT_TRUE(world_->logLines().empty()) << GetParam().what;
+    EXPECT_TRUE(logLines(*world_).empty()) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, RefusedReportTest,
@@ -206,7 +222,7 @@ TEST_F(UhidDeviceTest, BootloaderAnswersEachOutputReportWithAnInputReport) {
     EXPECT_EQ(0xA5, answer->u.input2.data[0]);
     EXPECT_EQ(0xEF, answer->u.input2.data[1]);
     EXPECT_EQ(0x00, answer->u.input2.data[2]);
-    const std::vector<std::string> log = world_->logLines();
+    const std::vector<std::string> log = logLines(*world_);
     ASSERT_EQ(1u, log.size());
     EXPECT_NE(std::string::npos,
               log[0].find(R"("channel":"uhid","controller":0,"request":"report")"))
