@@ -31,6 +31,11 @@ const std::vector<uint8_t> &controllerReportDescriptor() {
         0x81, 0x02,        //     Input (Data, Variable, Absolute)
         0x95, 0x07,        //     Report Count (7)
         0x81, 0x03,        //     Input (Constant): padding to the byte
+        0x09, 0x51,        //     Usage (Contact Identifier): the one finger, 0
+        0x26, 0xFF, 0x00,  //     Logical Maximum (255)
+        0x75, 0x08,        //     Report Size (8)
+        0x95, 0x01,        //     Report Count (1)
+        0x81, 0x02,        //     Input (Data, Variable, Absolute)
         0x05, 0x01,        //     Usage Page (Generic Desktop)
         0x09, 0x30,        //     Usage (X)
         0x09, 0x31,        //     Usage (Y)
@@ -69,9 +74,10 @@ std::vector<uint8_t> touchInputReport(bool down, int32_t x, int32_t y) {
     };
     const uint16_t rawX = raw(x);
     const uint16_t rawY = raw(y);
-    return {static_cast<uint8_t>(down ? 1 : 0), static_cast<uint8_t>(rawX & 0xFF),
-            static_cast<uint8_t>(rawX >> 8), static_cast<uint8_t>(rawY & 0xFF),
-            static_cast<uint8_t>(rawY >> 8)};
+    constexpr uint8_t kContact = 0;
+    return {static_cast<uint8_t>(down ? 1 : 0), kContact,
+            static_cast<uint8_t>(rawX & 0xFF),  static_cast<uint8_t>(rawX >> 8),
+            static_cast<uint8_t>(rawY & 0xFF),  static_cast<uint8_t>(rawY >> 8)};
 }
 
 }  // namespace korvex::emu

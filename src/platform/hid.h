@@ -48,8 +48,8 @@ public:
     virtual int readInputReportWithin(uint8_t *data, size_t length, int milliseconds) = 0;
     virtual bool setNonBlocking(bool nonBlocking) = 0;
     virtual std::wstring productString() = 0;
-    // False when the device has none to give (a hidraw device without a USB device
-    // above it has no release number).
+    // False when the device has none to give (a hidraw device with neither a USB
+    // device above it nor an input device knows no version).
     virtual bool attributes(HidAttributes &attributes) = 0;
     virtual std::string lastError() const = 0;
 };

@@ -1,8 +1,8 @@
 #include "platform/hidapidevice.h"
 
 #include <QString>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/hidrawversion.h"
 
 namespace korvex::platform {
 
@@ -10,18 +10,6 @@ namespace {
 
 // Long enough for any USB string descriptor (at most 126 UTF-16 units).
 constexpr size_t kStringCapacity = 256;
-
-// hidapi takes the release number from the USB device above the HID device. A device
-// with no USB interface above it (one made through /dev/uhid, for one) has none, and
-// hidapi's 0 there is no version.
-bool sitsOnUsbInterface(const char *hidrawPath) {
-    namespace fs = std::filesystem;
-    const fs::path node(hidrawPath != nullptr ? hidrawPath : "");
-    std::error_code error;
-    const fs::path hidDevice =
-        fs::canonical(fs::path("/sys/class/hidraw") / node.filename() / "device", error);
-    return !error && fs::exists(hidDevice.parent_path() / "bInterfaceNumber", error);
-}
 
 }  // namespace
 
@@ -65,12 +53,17 @@ std::wstring HidapiDevice::productString() {
 bool HidapiDevice::attributes(HidAttributes &attributes) {
     // The information belongs to the device handle; hidapi frees it on close.
     const hid_device_info *info = hid_get_device_info(device_);
-    if (info == nullptr || !sitsOnUsbInterface(info->path)) {
+    if (info == nullptr) {
+        return false;
+    }
+    const std::optional<uint16_t> version =
+        hidrawVersion(info->path != nullptr ? info->path : "", info->release_number);
+    if (!version) {
         return false;
     }
     attributes.vendorId = info->vendor_id;
     attributes.productId = info->product_id;
-    attributes.versionNumber = info->release_number;
+    attributes.versionNumber = *version;
     return true;
 }
 

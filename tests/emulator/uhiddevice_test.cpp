@@ -230,8 +230,10 @@ TEST_F(UhidDeviceTest, BootloaderAnswersEachOutputReportWithAnInputReport) {
 }
 
 TEST(TouchInputReport, TipSwitchThenXAndYClampedToTheSensor) {
-    EXPECT_EQ((std::vector<uint8_t>{1, 0x34, 0x02, 0xFF, 0x0F}), touchInputReport(true, 564, 4095));
-    EXPECT_EQ((std::vector<uint8_t>{0, 0x00, 0x00, 0xFF, 0x0F}), touchInputReport(false, -5, 9000));
+    EXPECT_EQ((std::vector<uint8_t>{1, 0, 0x34, 0x02, 0xFF, 0x0F}),
+              touchInputReport(true, 564, 4095));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0x00, 0x00, 0xFF, 0x0F}),
+              touchInputReport(false, -5, 9000));
 }
 
 TEST(KernelHidDevices, WithoutTheCharacterDeviceStartFailsAndTheHubKeepsTheControllers) {
@@ -283,8 +285,8 @@ TEST(KernelHidDevices, FollowTheControllersAndCarryTheirTouches) {
 
     ASSERT_TRUE(world.press(1, 100, 4000, error)) << error;
     ASSERT_TRUE(world.release(1, error)) << error;
-    for (const std::vector<uint8_t> &expected : {std::vector<uint8_t>{1, 100, 0, 0xA0, 0x0F},
-                                                 std::vector<uint8_t>{0, 100, 0, 0xA0, 0x0F}}) {
+    for (const std::vector<uint8_t> &expected : {std::vector<uint8_t>{1, 0, 100, 0, 0xA0, 0x0F},
+                                                 std::vector<uint8_t>{0, 0, 100, 0, 0xA0, 0x0F}}) {
         const auto input = kernel(1)->receive();
         ASSERT_EQ(UHID_INPUT2, input->type);
         EXPECT_EQ(expected, std::vector<uint8_t>(input->u.input2.data,

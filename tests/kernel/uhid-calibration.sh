@@ -64,8 +64,8 @@ kill "$reader_pid"
 [ "$over_kernel" = "$over_hub" ] ||
   lane_fail "the calibration stored with kernel devices, $over_kernel, differs from the hub's, $over_hub"
 
-# hidraw hands out each input report as it came: 5 bytes, tip switch then X, Y.
-reports=$(od -An -v -tu1 -w5 "$work/input-reports" | awk 'NF == 5 { print $1, $2 + 256 * $3, $4 + 256 * $5 }')
+# hidraw hands out each input report as it came: 6 bytes, tip switch, contact, X, Y.
+reports=$(od -An -v -tu1 -w6 "$work/input-reports" | awk 'NF == 6 { print $1, $3 + 256 * $4, $5 + 256 * $6 }')
 [ "$(grep -c '^1 ' <<<"$reports")" -ge 8 ] || lane_fail "too few touch reports reached the kernel: $(head -3 <<<"$reports")"
 [ "$(grep -c '^0 ' <<<"$reports")" -ge 4 ] || lane_fail "no lift-off report for each of the four touches"
 last_x=$(jq '.x' <<<"$touch_state")
