@@ -71,9 +71,9 @@ mspack_file *openFile(mspack_system *self, const char *name, int mode) {
     }
     // O_EXCL with O_NOFOLLOW: whatever already has the name, a link or a file, stays
     // untouched and unused.
-    const int descriptor = openat(system->targetFolder, name,
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                  kInstallerModeWhileWritten);
+    const int descriptor =
+        openat(system->targetFolder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+               kInstallerModeWhileWritten);
     if (descriptor < 0) {
         // Most often a launcher started without the rights the installer needs.
         std::fprintf(stderr, "setup: cannot create %s in the common application-data folder: %s\n",
@@ -198,9 +198,9 @@ ExtractedInstaller extractInstaller(const std::string &cabinetPath, int targetFo
             chosen = file;
         }
     }
-    const int result = chosen == nullptr
-                           ? MSPACK_ERR_OPEN
-                           : decompressor->extract(decompressor.get(), chosen, installerName.c_str());
+    const int result = chosen == nullptr ? MSPACK_ERR_OPEN
+                                         : decompressor->extract(decompressor.get(), chosen,
+                                                                 installerName.c_str());
     decompressor->close(decompressor.get(), cabinet);
 
     ExtractedInstaller installer(targetFolder, installerName, std::move(system.created));

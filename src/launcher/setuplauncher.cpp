@@ -79,8 +79,8 @@ void runSetupLauncher(const std::vector<std::string> &words) {
     if (!installer.valid()) {
         return;
     }
-    const InstallerRun run =
-        runInstaller(installer, installerPath, words, signals, [&installer] { installer.remove(); });
+    const InstallerRun run = runInstaller(installer, installerPath, words, signals,
+                                          [&installer] { installer.remove(); });
     installer.remove();
     if (run.termination != 0) {
         signals.endBy(run.termination);

@@ -41,12 +41,13 @@ protected:
                     "\n";
         }
         body += "echo > \"" + started() + "\"\n";
-        body += "tries=0\n"
-                "while [ -e \"" +
-                installerPath() +
-                "\" ] && [ $tries -lt 300 ]; do sleep 0.1; tries=$((tries + 1)); done\n"
-                "[ -e \"" +
-                installerPath() + "\" ] || echo removed-while-running >> \"" + record() + "\"\n";
+        body +=
+            "tries=0\n"
+            "while [ -e \"" +
+            installerPath() +
+            "\" ] && [ $tries -lt 300 ]; do sleep 0.1; tries=$((tries + 1)); done\n"
+            "[ -e \"" +
+            installerPath() + "\" ] || echo removed-while-running >> \"" + record() + "\"\n";
         stageInstaller("setup-amd64.exe", body);
         makeCabinet({"setup-amd64.exe"});
     }

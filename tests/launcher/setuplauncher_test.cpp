@@ -94,8 +94,8 @@ std::string whatIsAt(const std::string &path) {
     if (S_ISLNK(status.st_mode)) {
         return "link to " + fs::read_symlink(path).string();
     }
-    const std::string kind = S_ISREG(status.st_mode)   ? "file " + fileContents(path)
-                             : S_ISDIR(status.st_mode) ? std::string("folder")
+    const std::string kind = S_ISREG(status.st_mode)    ? "file " + fileContents(path)
+                             : S_ISDIR(status.st_mode)  ? std::string("folder")
                              : S_ISFIFO(status.st_mode) ? std::string("fifo")
                                                         : std::string("other");
     return kind + " mode " + std::to_string(status.st_mode & 07777) + " owner " +
