@@ -110,6 +110,8 @@ set(CPACK_DEBIAN_SUITE_PACKAGE_CONTROL_EXTRA
 set(CPACK_DEBIAN_SUITE_DESCRIPTION
     "touch-screen calibration and settings for KORVEX controllers\nCalibrates KORVEX touch screens against their displays, ties controllers to\nmonitors, sets how touches become pointer input and updates controller\nfirmware.")
 set(CPACK_DEBIAN_EMULATOR_PACKAGE_NAME korvex-emulator)
+# The emulator goes into the suite's folder and is removed with the suite.
+set(CPACK_DEBIAN_EMULATOR_PACKAGE_DEPENDS "korvex (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_EMULATOR_DESCRIPTION
     "emulated drivers and controllers for the KORVEX suite\nPlays the KORVEX touch drivers, Plug and Play and the controllers' firmware\nfor machines without the hardware.")
 set(CPACK_COMPONENT_SUITE_DESCRIPTION "${CPACK_DEBIAN_SUITE_DESCRIPTION}")
