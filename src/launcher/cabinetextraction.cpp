@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <mspack.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,7 +83,12 @@ mspack_file *openFile(mspack_system *self, const char *name, int mode) {
     }
     platform::UniqueFd reader(
         openat(system->targetFolder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!reader.valid() || !sameFile(reader.get(), descriptor)) {
+    // The exact mode, whatever the umask, and a lock that lasts as long as this run
+    // or its installer: both tell a later run what a leftover of ours looks like
+    // and that this one is not left over.
+    if (!reader.valid() || !sameFile(reader.get(), descriptor) ||
+        fchmod(descriptor, kInstallerModeWhileWritten) != 0 ||
+        flock(reader.get(), LOCK_EX | LOCK_NB) != 0) {
         close(descriptor);
         return nullptr;
     }

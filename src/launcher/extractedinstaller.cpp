@@ -1,6 +1,7 @@
 #include "launcher/extractedinstaller.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,11 @@ bool removeLeftoverInstaller(int targetFolder, const std::string &name) {
     struct stat opened {};
     if (!file.valid() || fstat(file.get(), &opened) != 0 || !looksLikeOurs(opened) ||
         !sameFile(opened, there)) {
+        return false;
+    }
+    // A launcher that still runs, or its installer, holds the file's lock: then it
+    // is no leftover.
+    if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         return false;
     }
     return unlinkat(targetFolder, name.c_str(), 0) == 0;

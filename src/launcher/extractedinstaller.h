@@ -37,7 +37,8 @@ inline constexpr mode_t kInstallerModeWhenWritten = 0500;
 
 // Deletes what an earlier run of this launcher left at `name` when it was killed
 // before it could delete its installer: a regular file of ours with no other name
-// and one of the installer's modes. Anything else at that name (a link, a folder, a FIFO,
+// and one of the installer's modes, whose lock no running launcher or installer
+// holds. Anything else at that name (a link, a folder, a FIFO,
 // another owner's file, a file with other modes) is never opened or touched. True
 // when nothing is at that name any more.
 bool removeLeftoverInstaller(int targetFolder, const std::string &name);

@@ -33,8 +33,8 @@ bool installerPathFree(int targetFolder, const std::string &name, const std::str
         return true;
     }
     std::fprintf(stderr,
-                 "setup: %s is there already and was not put there by this launcher; "
-                 "nothing was run\n",
+                 "setup: %s is there already and is not what an interrupted run of this "
+                 "launcher left; nothing was run\n",
                  path.c_str());
     return false;
 }

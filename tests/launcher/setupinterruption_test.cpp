@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,35 @@ TEST_F(SetupInterruption, CtrlCOnTheTerminalReachesTheInstallerOnce) {
     const std::string recorded = fileContents(record());
     EXPECT_EQ(occurrences(recorded, "signal=INT\n"), 1U) << recorded;
     EXPECT_NE(recorded.find("removed-while-running\nend\n"), std::string::npos) << recorded;
+    EXPECT_TRUE(appDataEntries().empty());
+}
+
+// A second launcher started while the first one's installer runs finds that
+// installer at its path; it is no leftover, and stays.
+TEST_F(SetupInterruption, ASecondLauncherLeavesARunningInstallerAlone) {
+    const std::string release = folder_.file("release");
+    stageInstaller("setup-amd64.exe", "echo > \"" + started() +
+                                          "\"\n"
+                                          "tries=0\n"
+                                          "while [ ! -e \"" +
+                                          release +
+                                          "\" ] && [ $tries -lt 300 ]; do sleep 0.1; "
+                                          "tries=$((tries + 1)); done\n");
+    makeCabinet({"setup-amd64.exe"});
+    const pid_t first = startSetup({"first"});
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(waitForFile(started()));
+
+    const ProgramRun second = runSetup({"second"});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_NE(second.errors.find("is not what an interrupted run of this launcher left"),
+              std::string::npos)
+        << second.errors;
+    EXPECT_EQ(appDataEntries(), std::vector<std::string>{"setup-amd64.exe"});
+
+    std::ofstream(release) << "go";
+    EXPECT_EQ(endingOf(first), 0);
+    EXPECT_EQ(fileContents(record()), expectedRecord("setup-amd64.exe", {"first"}));
     EXPECT_TRUE(appDataEntries().empty());
 }
 
