@@ -155,6 +155,38 @@ TEST_F(SetupInterruption, ASecondLauncherLeavesARunningInstallerAlone) {
     EXPECT_TRUE(appDataEntries().empty());
 }
 
+// An installer that does not end when told: a second signal ends the launcher's
+// wait, and the launcher ends by it while the installer goes on by itself.
+TEST_F(SetupInterruption, ASecondSignalEndsTheWaitForAnInstallerThatGoesOn) {
+    const std::string release = folder_.file("release");
+    stageInstaller("setup-amd64.exe",
+                   "trap '' TERM\n"
+                   "echo > \"" +
+                       started() +
+                       "\"\n"
+                       "tries=0\n"
+                       "while [ ! -e \"" +
+                       release +
+                       "\" ] && [ $tries -lt 300 ]; do sleep 0.1; "
+                       "tries=$((tries + 1)); done\n");
+    makeCabinet({"setup-amd64.exe"});
+    const pid_t setup = startSetup({"/S"});
+    ASSERT_GT(setup, 0);
+    ASSERT_TRUE(waitForFile(started()));
+    ASSERT_EQ(kill(setup, SIGTERM), 0);
+    // The first signal was taken once the installer's file is gone.
+    ASSERT_TRUE(waitUntil([this] { return appDataEntries().empty(); }));
+    ASSERT_EQ(kill(setup, SIGTERM), 0);
+    EXPECT_EQ(endingOf(setup), 128 + SIGTERM);
+    EXPECT_EQ(fileContents(record()).find("end\n"), std::string::npos)
+        << "the installer was still running";
+    // The installer ends once released; the test's folder must outlive it.
+    std::ofstream(release) << "go";
+    EXPECT_TRUE(
+        waitUntil([this] { return fileContents(record()).find("end\n") != std::string::npos; }));
+    EXPECT_TRUE(appDataEntries().empty());
+}
+
 // Descriptors the launcher inherited stay with the launcher.
 TEST_F(SetupInterruption, TheInstallerGetsNoneOfTheLaunchersOtherDescriptors) {
     stageInstaller("setup-amd64.exe",

@@ -69,15 +69,19 @@ std::string SetupLauncher::expectedRecord(const std::string &name,
     return text + "end\n";
 }
 
-bool waitForFile(const std::string &path) {
+bool waitUntil(const std::function<bool()> &condition) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(path)) {
+    while (!condition()) {
         if (std::chrono::steady_clock::now() > giveUp) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+bool waitForFile(const std::string &path) {
+    return waitUntil([&path] { return fs::exists(path); });
 }
 
 int endingOf(pid_t process) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,9 @@ protected:
     TemporaryFolder folder_;
 };
 
-// Waits, for as long as a test may run, until the file exists; false if it never does.
+// Waits, for as long as a test may run, until the condition holds; false if it
+// never does.
+bool waitUntil(const std::function<bool()> &condition);
 bool waitForFile(const std::string &path);
 
 // How a process ended: the exit code, or 128 plus the signal that ended it.
