@@ -15,8 +15,9 @@ namespace {
 // The installer's file, as the descriptor the installer is run from.
 constexpr int kInstallerDescriptor = 3;
 
-[[noreturn]] void execInstaller(int installer, char **arguments, const sigset_t &mask) {
-    sigprocmask(SIG_SETMASK, &mask, nullptr);
+[[noreturn]] void execInstaller(int installer, char **arguments,
+                                const TerminationSignals &signals) {
+    signals.restoreForChild();
     // Executed from the descriptor it was written through, so a file swapped in
     // under its name meanwhile never runs. The descriptor stays open across exec
     // because an installer that is a script is read back through it; every other
@@ -62,7 +63,7 @@ InstallerRun runInstaller(const ExtractedInstaller &installer, const std::string
         return run;
     }
     if (process == 0) {
-        execInstaller(installer.descriptor(), arguments.data(), signals.originalMask());
+        execInstaller(installer.descriptor(), arguments.data(), signals);
     }
     int status = 0;
     for (;;) {

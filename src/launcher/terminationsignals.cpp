@@ -12,19 +12,14 @@ constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 }  // namespace
 
-bool isTermination(int signal) {
-    for (const int termination : kTerminationSignals) {
-        if (signal == termination) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TerminationSignals::TerminationSignals() {
     sigemptyset(&held_);
     for (const int signal : kTerminationSignals) {
-        sigaddset(&held_, signal);
+        // Held back, an ignored signal would be taken instead of dropped.
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+            sigaddset(&held_, signal);
+        }
     }
     sigaddset(&held_, SIGCHLD);
     // An ignored SIGCHLD, inherited from whoever started us, would reap the
@@ -39,6 +34,11 @@ TerminationSignals::TerminationSignals() {
 TerminationSignals::~TerminationSignals() {
     sigprocmask(SIG_SETMASK, &original_, nullptr);
     sigaction(SIGCHLD, &originalChild_, nullptr);
+}
+
+void TerminationSignals::restoreForChild() const {
+    sigaction(SIGCHLD, &originalChild_, nullptr);
+    sigprocmask(SIG_SETMASK, &original_, nullptr);
 }
 
 void TerminationSignals::endBy(int signal) const {

@@ -7,7 +7,8 @@ namespace korvex::launcher {
 // The signals that end a launcher run early (Ctrl-C, a hang-up, `kill`). While an
 // object of this class lives they are held back, together with SIGCHLD, so that the
 // launcher notices them where it can still clean up: between the cabinet's writes
-// and while it waits for the installer.
+// and while it waits for the installer. A signal the launcher was started with
+// ignored (a hang-up under nohup) stays ignored.
 class TerminationSignals {
 public:
     TerminationSignals();
@@ -15,8 +16,9 @@ public:
     TerminationSignals(const TerminationSignals &) = delete;
     TerminationSignals &operator=(const TerminationSignals &) = delete;
 
-    // The signal mask the launcher was started with, for the installer.
-    const sigset_t &originalMask() const { return original_; }
+    // Gives a child about to run the installer the signal mask and SIGCHLD action
+    // the launcher was started with.
+    void restoreForChild() const;
     // The set waited for: the termination signals and SIGCHLD.
     const sigset_t &waitedFor() const { return held_; }
 
@@ -32,7 +34,5 @@ private:
 
 // A termination signal held back and not yet taken, or 0.
 int pendingTermination();
-
-bool isTermination(int signal);
 
 }  // namespace korvex::launcher

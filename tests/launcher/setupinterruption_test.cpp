@@ -53,6 +53,21 @@ protected:
         makeCabinet({"setup-amd64.exe"});
     }
 
+    std::string release() const { return folder_.file("release"); }
+
+    // An installer that says it has started and waits (for at most half a minute)
+    // until the test releases it; `first` runs before that.
+    void makeReleasedCabinet(const std::string &first = {}) const {
+        stageInstaller("setup-amd64.exe", first + "echo > \"" + started() +
+                                              "\"\n"
+                                              "tries=0\n"
+                                              "while [ ! -e \"" +
+                                              release() +
+                                              "\" ] && [ $tries -lt 300 ]; do sleep 0.1; "
+                                              "tries=$((tries + 1)); done\n");
+        makeCabinet({"setup-amd64.exe"});
+    }
+
     // Starts the launcher without waiting; `openDescriptors` are left open (not
     // close-on-exec) for it, as a careless caller would.
     pid_t startSetup(const std::vector<std::string> &words,
@@ -129,15 +144,7 @@ TEST_F(SetupInterruption, CtrlCOnTheTerminalReachesTheInstallerOnce) {
 // A second launcher started while the first one's installer runs finds that
 // installer at its path; it is no leftover, and stays.
 TEST_F(SetupInterruption, ASecondLauncherLeavesARunningInstallerAlone) {
-    const std::string release = folder_.file("release");
-    stageInstaller("setup-amd64.exe", "echo > \"" + started() +
-                                          "\"\n"
-                                          "tries=0\n"
-                                          "while [ ! -e \"" +
-                                          release +
-                                          "\" ] && [ $tries -lt 300 ]; do sleep 0.1; "
-                                          "tries=$((tries + 1)); done\n");
-    makeCabinet({"setup-amd64.exe"});
+    makeReleasedCabinet();
     const pid_t first = startSetup({"first"});
     ASSERT_GT(first, 0);
     ASSERT_TRUE(waitForFile(started()));
@@ -149,7 +156,7 @@ TEST_F(SetupInterruption, ASecondLauncherLeavesARunningInstallerAlone) {
         << second.errors;
     EXPECT_EQ(appDataEntries(), std::vector<std::string>{"setup-amd64.exe"});
 
-    std::ofstream(release) << "go";
+    std::ofstream(release()) << "go";
     EXPECT_EQ(endingOf(first), 0);
     EXPECT_EQ(fileContents(record()), expectedRecord("setup-amd64.exe", {"first"}));
     EXPECT_TRUE(appDataEntries().empty());
@@ -158,18 +165,7 @@ TEST_F(SetupInterruption, ASecondLauncherLeavesARunningInstallerAlone) {
 // An installer that does not end when told: a second signal ends the launcher's
 // wait, and the launcher ends by it while the installer goes on by itself.
 TEST_F(SetupInterruption, ASecondSignalEndsTheWaitForAnInstallerThatGoesOn) {
-    const std::string release = folder_.file("release");
-    stageInstaller("setup-amd64.exe",
-                   "trap '' TERM\n"
-                   "echo > \"" +
-                       started() +
-                       "\"\n"
-                       "tries=0\n"
-                       "while [ ! -e \"" +
-                       release +
-                       "\" ] && [ $tries -lt 300 ]; do sleep 0.1; "
-                       "tries=$((tries + 1)); done\n");
-    makeCabinet({"setup-amd64.exe"});
+    makeReleasedCabinet("trap '' TERM\n");
     const pid_t setup = startSetup({"/S"});
     ASSERT_GT(setup, 0);
     ASSERT_TRUE(waitForFile(started()));
@@ -181,9 +177,28 @@ TEST_F(SetupInterruption, ASecondSignalEndsTheWaitForAnInstallerThatGoesOn) {
     EXPECT_EQ(fileContents(record()).find("end\n"), std::string::npos)
         << "the installer was still running";
     // The installer ends once released; the test's folder must outlive it.
-    std::ofstream(release) << "go";
+    std::ofstream(release()) << "go";
     EXPECT_TRUE(
         waitUntil([this] { return fileContents(record()).find("end\n") != std::string::npos; }));
+    EXPECT_TRUE(appDataEntries().empty());
+}
+
+// Started with hang-ups ignored (nohup), the launcher goes on through one.
+TEST_F(SetupInterruption, AHangUpIgnoredByWhoeverStartedTheLauncherStaysIgnored) {
+    makeReleasedCabinet();
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(sigaction(SIGHUP, &ignore, &previous), 0);
+    const pid_t setup = startSetup({"/S"});
+    sigaction(SIGHUP, &previous, nullptr);
+    ASSERT_GT(setup, 0);
+    ASSERT_TRUE(waitForFile(started()));
+    ASSERT_EQ(kill(setup, SIGHUP), 0);
+    std::ofstream(release()) << "go";
+    EXPECT_EQ(endingOf(setup), 0);
+    EXPECT_EQ(fileContents(record()), expectedRecord("setup-amd64.exe", {"/S"}));
     EXPECT_TRUE(appDataEntries().empty());
 }
 
