@@ -82,6 +82,21 @@ TEST_F(LaunchSequence, RunsOncePerMachineWhenTwoInstallationsRunTogether) {
     EXPECT_EQ(globalValue("CoInstallAppsLaunched"), 1u);
 }
 
+// Something planted where the machine-wide lock belongs (a FIFO would block the
+// open): nothing starts and nothing is marked, so a later installation tries again.
+TEST_F(LaunchSequence, AnUnusableLockLeavesTheSequenceForLater) {
+    seedHive(runKeyWithTrayEntry());
+    const std::string lock = folder_.file("registry.reg.launch.lock");
+    ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0);
+    const ProgramRun host = runHost();
+    ASSERT_EQ(host.exitCode, 0) << host.errors;
+    EXPECT_EQ(installationCalls(host.output), kFirstInstallation);
+    EXPECT_NE(host.output.find("cannot use the lock " + lock), std::string::npos) << host.output;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(records(0).empty());
+    EXPECT_EQ(globalValue("CoInstallAppsLaunched"), std::nullopt);
+}
+
 // Without the service program or the tray application, or with something of their
 // name that is no program, nothing starts.
 TEST_F(LaunchSequence, WithoutTheServiceOrTheTrayProgramNothingStarts) {
