@@ -12,6 +12,7 @@
 #include "app/optionhandling.h"
 #include "app/optionparser.h"
 #include "app/singleinstance.h"
+#include "app/storerefusalnotice.h"
 #include "app/systemservices.h"
 #include "calscreen/calibrationwindow.h"
 #include "config/optionstore.h"
@@ -132,6 +133,7 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     // The run's configuration store, read by the device model and the scripting host.
     config::OptionStore configurationStore;
     model::QWDriverInterface model(system.services(), configurationStore);
+    StoreRefusalNotice storeRefusal(model, out.errors);
     script::JXTInterfaceLua scriptHost(model, system.sleeper,
                                        devmgmt::reEnumerateSystemControllers);
     const ScriptHostClosing closing(scriptHost, model);
@@ -174,6 +176,7 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
         window.show();
         return QApplication::exec();
     }
+    storeRefusal.showAsBox(out.messages);
     const std::unique_ptr<panel::TabDialog> controlPanel = panel::openControlPanel(model);
     const int result = QApplication::exec();
     // The panel has closed; the script state goes before the panel itself.

@@ -21,6 +21,9 @@ namespace {
 // A damaged file may be nothing but junk; a screenful says enough.
 constexpr std::size_t kMostWarningsShown = 10;
 constexpr mode_t kNewHiveMode = 0644;
+// In a folder a group shares (set-group-ID, as the package makes the data folder) a
+// new hive stays writable for that group.
+constexpr mode_t kNewSharedHiveMode = 0664;
 constexpr mode_t kNewFolderMode = 0755;
 // Far beyond any real machine's hive; what is larger is no hive, and reading it whole
 // would only exhaust the memory.
@@ -71,6 +74,13 @@ long makeFolders(const std::string &folder) {
             return registry_error::kSuccess;
         }
     }
+}
+
+mode_t newHiveModeIn(const std::string &folder) {
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && (status.st_mode & S_ISGID) != 0
+               ? kNewSharedHiveMode
+               : kNewHiveMode;
 }
 
 void reportWarnings(const std::string &path, const std::vector<std::string> &warnings) {
@@ -268,7 +278,7 @@ long RegTextFile::writeLocked(RegTextDocument document) const {
         return failure;
     };
     if (!writeAll(fd.get(), writeRegText(document)) ||
-        ::fchmod(fd.get(), exists ? existing.st_mode & 0777 : kNewHiveMode) != 0) {
+        ::fchmod(fd.get(), exists ? existing.st_mode & 0777 : newHiveModeIn(folder_)) != 0) {
         return discard(registry_error::kRegistryIoFailed);
     }
     if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
