@@ -44,6 +44,9 @@ public:
     void sendReport(const uint8_t *report65, uint8_t *reply65) override {
         host_.link().sendReport(report65, reply65);
     }
+    bool readReportAnswer(uint8_t *reply65) override {
+        return host_.link().readReportAnswer(reply65);
+    }
     void sleepMs(int milliseconds) override {
         host_.sleeper().sleepMs(milliseconds > 0 ? static_cast<unsigned>(milliseconds) : 0U);
     }

@@ -9,7 +9,7 @@ namespace korvex::script {
 inline constexpr size_t kFlashReportSize = 65;
 
 // What the flash procedures need of the controller: one command byte with its
-// reply, one 65-byte boot loader report with its reply, and a pause. The scripting
+// reply, one 65-byte boot loader report with its reply, a late answer, and a pause. The scripting
 // host puts its script link behind it; tests put a fake.
 class FlashTransport {
 public:
@@ -17,6 +17,9 @@ public:
     virtual uint8_t sendByte(uint8_t byte) = 0;
     // report65 and reply65 hold kFlashReportSize bytes, report ID first.
     virtual void sendReport(const uint8_t *report65, uint8_t *reply65) = 0;
+    // A boot loader answer that was not yet there when its report's reply was read,
+    // laid out as sendReport's reply; false when none is waiting.
+    virtual bool readReportAnswer(uint8_t *reply65) = 0;
     virtual void sleepMs(int milliseconds) = 0;
 };
 

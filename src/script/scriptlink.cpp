@@ -93,6 +93,10 @@ void ScriptLink::sendReport(const uint8_t *report, uint8_t *reply) {
     deviceModel_.exchangeBytes(report, kScriptReportSize, reply, capacity);
 }
 
+bool ScriptLink::readReportAnswer(uint8_t *reply) {
+    return deviceModel_.isBootloaderMode() && deviceModel_.controllerLink().readBootloaderAnswer(reply);
+}
+
 size_t ScriptLink::commandLength(const uint8_t *command) {
     const uint8_t *bytes = command + 1;
     int zeros = 0;

@@ -27,6 +27,9 @@ public:
     uint32_t driverReady();
     // report and reply hold kScriptReportSize bytes.
     void sendReport(const uint8_t *report, uint8_t *reply);
+    // A boot loader answer that came after its report's exchange; false when none
+    // is waiting (see ControllerLink::readBootloaderAnswer).
+    bool readReportAnswer(uint8_t *reply);
     // The command bytes start at byte 1 of command; replies go to reply from byte 1
     // on. Both hold kScriptReportSize bytes.
     void sendCommand(const uint8_t *command, uint8_t *reply, uint32_t &count);

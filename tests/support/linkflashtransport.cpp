@@ -19,6 +19,10 @@ void LinkFlashTransport::sendReport(const uint8_t *report65, uint8_t *reply65) {
     link_.bootloaderExchange(report65, reply65, capacity);
 }
 
+bool LinkFlashTransport::readReportAnswer(uint8_t *reply65) {
+    return link_.readBootloaderAnswer(reply65);
+}
+
 void LinkFlashTransport::sleepMs(int milliseconds) {
     sleeper_.sleepMs(static_cast<unsigned>(milliseconds));
 }

@@ -18,6 +18,7 @@ public:
 
     uint8_t sendByte(uint8_t byte) override;
     void sendReport(const uint8_t *report65, uint8_t *reply65) override;
+    bool readReportAnswer(uint8_t *reply65) override;
     void sleepMs(int milliseconds) override;
 
 private:
