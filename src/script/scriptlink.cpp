@@ -94,7 +94,8 @@ void ScriptLink::sendReport(const uint8_t *report, uint8_t *reply) {
 }
 
 bool ScriptLink::readReportAnswer(uint8_t *reply) {
-    return deviceModel_.isBootloaderMode() && deviceModel_.controllerLink().readBootloaderAnswer(reply);
+    return deviceModel_.isBootloaderMode() &&
+           deviceModel_.controllerLink().readBootloaderAnswer(reply);
 }
 
 size_t ScriptLink::commandLength(const uint8_t *command) {
