@@ -1,6 +1,8 @@
 #include "script/flashprocedures.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QString>
 #include <QtGlobal>
@@ -10,6 +12,7 @@
 #include <sstream>
 
 #include "fakeflashtransport.h"
+#include "script/flashfileload.h"
 #include "script/flashoutput.h"
 #include "support/temporaryfolder.h"
 
@@ -42,6 +45,20 @@ protected:
     }
 
     FlashConsole console(int debugLevel) { return FlashConsole{out_, err_, debugLevel}; }
+
+    std::string fifo() {
+        const std::string path = folder_.file("flash.fifo");
+        ::unlink(path.c_str());
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+
+    // A well-formed flash file one byte larger than any flash file is read.
+    std::string oversized() {
+        std::string text = "21 2 0 0 1 0 0 1 1 0 0 1";
+        text.append(kMaxFlashFileBytes + 1 - text.size(), ' ');
+        return writeFile(text);
+    }
 
     test::TemporaryFolder folder_;
     FakeFlashTransport transport_;
@@ -117,6 +134,10 @@ TEST_F(FlashProcedureTest, FilesThatCannotBeSentSendNothing) {
         {folder_.file("missing.txt"), "Unable to open file"},
         {folder_.path(), "Unable to open file"},
         {tooLongName, "Unable to open file"},
+        // Neither blocks: a FIFO without a writer, a device that never ends.
+        {fifo(), "Unable to open file"},
+        {"/dev/zero", "Unable to open file"},
+        {oversized(), "Unable to open file"},
         {writeFile("1 2 0 0 2 1 0 170 85 2 1 2 17"), "is not a flash file"},
         {writeFile("1 1 0 0 60 1 0"), "is not a flash file"},
     };
@@ -351,6 +372,9 @@ TEST_F(FlashProcedureTest, ByteFilesThatCannotBeSentSendNothing) {
     } cases[] = {
         {folder_.file("missing.txt"), "Unable to open file "},
         {tooLongName, "Unable to open file "},
+        {fifo(), "Unable to open file "},
+        {"/dev/zero", "Unable to open file "},
+        {oversized(), "Unable to open file "},
         {writeFile("21 2 0 0 33 1 0"), "is not a flash file"},
         {writeFile("21 2 0 0 1 0 0 1 1 0 0"), "is not a flash file"},
     };
