@@ -29,6 +29,19 @@ int openRegularFile(const std::string &path, std::size_t maxBytes, UniqueFd &fd,
     return 0;
 }
 
+int checkSharedFile(const struct stat &status, std::size_t maxBytes, uid_t folderOwner) {
+    if (!S_ISREG(status.st_mode) || status.st_nlink != 1) {
+        return EINVAL;
+    }
+    if (status.st_uid != ::geteuid() && status.st_uid != 0 && status.st_uid != folderOwner) {
+        return EPERM;
+    }
+    if (static_cast<std::size_t>(status.st_size) > maxBytes) {
+        return EFBIG;
+    }
+    return 0;
+}
+
 int readWholeFile(int fd, std::size_t maxBytes, std::string &text) {
     char buffer[65536];
     while (true) {

@@ -2,9 +2,11 @@
 // removal that needs a restart) over a tree in memory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "capturedrun.h"
 #include "devmgmt/exitcodes.h"
@@ -126,6 +128,55 @@ TEST_F(SysfsCommands, RescanLeavesDevicesThatOthersDeauthorised) {
     ASSERT_EQ(runCommands(tree_, {"", "rescan"}).code, exit_code::kDone);
     EXPECT_EQ(sysfs_.authorized(sysfs_.deviceFolder("1-1")), "1");
     EXPECT_EQ(sysfs_.authorized(sysfs_.deviceFolder("1-3")), "0");
+}
+
+// What re-enumeration runs, on a machine where an administrator blocked the first
+// controller: the removals leave it as it is, so the rescan does not free it.
+TEST_F(SysfsCommands, ReEnumerationLeavesABlockedControllerBlocked) {
+    sysfs_.setAuthorized(sysfs_.deviceFolder("1-1"), false);
+    const auto hid = runCommands(tree_, {"", "remove", "HID\\VID_2B6F&PID_0001"});
+    const auto usb = runCommands(tree_, {"", "-remove", "USB\\VID_2B6F&PID_0001"});
+    EXPECT_EQ(hid.code, exit_code::kDone);
+    EXPECT_EQ(usb.code, exit_code::kDone);
+    EXPECT_EQ(usb.out, "cmdRemove: searching for KORVEX devices\n" +
+                           removalLine(kFirstUsb, "removed") + removalLine(kSecondUsb, "removed"));
+    ASSERT_EQ(runCommands(tree_, {"gandrel.exe", "-rescan"}).code, exit_code::kDone);
+    EXPECT_EQ(sysfs_.authorized(sysfs_.deviceFolder("1-1")), "0");
+    EXPECT_EQ(sysfs_.authorized(sysfs_.deviceFolder("1-2")), "1");
+    EXPECT_EQ(sysfs_.authorized(sysfs_.interfaceFolder("1-2")), "1");
+}
+
+// Whatever is planted where the record belongs, neither command blocks on it, and a
+// removal whose undo cannot be recorded is taken back.
+TEST_F(SysfsCommands, ARecordThatIsNoSmallPrivateFileIsNeitherUsedNorWaitedOn) {
+    const struct {
+        const char *name;
+        std::function<void(const std::string &)> plant;
+    } cases[] = {
+        {"FIFO", [](const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"large file",
+         [](const std::string &path) {
+             std::ofstream(path) << std::string(1 << 20, '\n');
+             ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+         }},
+    };
+    for (const auto &planted : cases) {
+        std::filesystem::remove_all(folder_.file("run"));
+        std::filesystem::create_directories(folder_.file("run"));
+        planted.plant(recordPath());
+
+        const auto remove = runCommands(tree_, {"", "remove", kFirstUsbInstance});
+        EXPECT_EQ(remove.code, exit_code::kFailed) << planted.name;
+        EXPECT_EQ(remove.out, "cmdRemove: searching for KORVEX devices\n" +
+                                  removalLine(kFirstUsb, "removal failed"))
+            << planted.name;
+        EXPECT_EQ(sysfs_.authorized(sysfs_.deviceFolder("1-1")), "1") << planted.name;
+
+        sysfs_.setAuthorized(sysfs_.deviceFolder("1-2"), false);
+        const auto rescan = runCommands(tree_, {"gandrel", "rescan"});
+        EXPECT_EQ(rescan.code, exit_code::kFailed) << planted.name;
+        EXPECT_EQ(sysfs_.authorized(sysfs_.deviceFolder("1-2")), "0") << planted.name;
+    }
 }
 
 TEST_F(SysfsCommands, RescanRefusesARecordThatOthersCouldWrite) {
