@@ -223,9 +223,8 @@ long RegTextFile::update(const Change &change) const {
     // planted link must not make us create a file elsewhere.
     // Opened without blocking and checked before it is locked: a FIFO or a device
     // planted in its place would hang every write.
-    const UniqueFd lock(::open(lockPath_.c_str(),
-                               O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                               kNewHiveMode));
+    const UniqueFd lock(::open(
+        lockPath_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kNewHiveMode));
     if (!lock.valid()) {
         return resultOf(errno);
     }

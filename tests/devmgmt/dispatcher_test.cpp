@@ -219,6 +219,9 @@ TEST_F(SysfsCommands, ExitCodesOfTheDispatcher) {
         {{"gandrel", "bogus"}, exit_code::kUsage, "unknown command \"bogus\""},
         {{"gandrel", "-m:"}, exit_code::kUsage, "unknown command \"m:\""},
         {{"gandrel", "--find"}, exit_code::kUsage, "unknown command \"-find\""},
+        // "/r" is no restart request: it ends the options as the command "r".
+        {{"gandrel", "/r", "rescan"}, exit_code::kUsage, "unknown command \"r\""},
+        {{"gandrel", "/m:box", "rescan"}, exit_code::kUsage, "unknown command \"m:box\""},
         {{"gandrel", "remove"}, exit_code::kUsage, "wrong use of \"remove\""},
         {{"gandrel", "-m:\\\\box", "remove", "*"}, exit_code::kUsage, "other machines"},
         {{"gandrel", "-M:box", "rescan"}, exit_code::kUsage, "other machines"},
@@ -252,6 +255,12 @@ TEST_F(SysfsCommands, HelpNamesTheProgramAfterItsLastBackslash) {
     const auto run = runCommands(tree_, {"C:\\tools\\gandrel.exe", "help"});
     EXPECT_NE(run.out.find("Usage: gandrel.exe [-r]"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("updateni"), std::string::npos);
+    // Other machines cannot be reached, so no help text offers them.
+    EXPECT_EQ(run.out.find("-m:"), std::string::npos) << run.out;
+    for (const char *command : {"find", "findall", "hwids", "status", "remove", "rescan"}) {
+        const auto page = runCommands(tree_, {"gandrel", "help", command});
+        EXPECT_EQ(page.out.find("-m:"), std::string::npos) << command << ": " << page.out;
+    }
     const auto remove = runCommands(tree_, {"gandrel", "help", "REMOVE"});
     EXPECT_NE(remove.out.find("gandrel [-r] remove [=<class>] <id>"), std::string::npos);
 }
