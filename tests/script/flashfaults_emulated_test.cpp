@@ -6,19 +6,13 @@
 #include <QJsonObject>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
 
 #include "flashfilewriter.h"
-#include "link/controllerlink.h"
-#include "platform/driverdevice.h"
-#include "platform/hid.h"
-#include "platform/registry.h"
-#include "platform/sleeper.h"
 #include "script/flashprocedures.h"
-#include "support/emulatorprocess.h"
+#include "support/emulatedlink.h"
 #include "support/linkflashtransport.h"
 #include "support/temporaryfolder.h"
 
@@ -83,21 +77,16 @@ const FaultCase kByteFaults[] = {
 
 class FlashFaults {
 protected:
-    explicit FlashFaults(const std::string &scenario)
-        : emulator_(scenario),
-          hive_(emulator_.registryPath()),
-          hid_(platform::createSystemHid()),
-          link_(hive_, driverDevice_, *hid_, sleeper_) {}
+    explicit FlashFaults(const std::string &scenario) : world_(scenario) {}
 
     QJsonObject controller() { return emulator_.controllerState(0); }
     QJsonObject firmware() { return controller().value("firmware").toObject(); }
 
-    EmulatorProcess emulator_;
-    platform::RegistryHive hive_;
-    platform::SocketDriverDevice driverDevice_;
-    std::unique_ptr<platform::Hid> hid_;
-    platform::SystemSleeper sleeper_;
-    link::ControllerLink link_;
+    EmulatedLink world_;
+    EmulatorProcess &emulator_ = world_.emulator;
+    std::unique_ptr<platform::Hid> &hid_ = world_.hid;
+    platform::SystemSleeper &sleeper_ = world_.sleeper;
+    link::ControllerLink &link_ = world_.link;
     std::ostringstream out_;
     std::ostringstream err_;
 };

@@ -1,13 +1,8 @@
 -- A record fills the user area 0x10 to 0x2F to its last byte, so the chain has no
 -- end marker inside the area; just past it lies what looks like a record of key 9.
 -- Deleting the record writes nothing outside the area and moves nothing in.
-local function filled(count, value)
-    local data = {}
-    for index = 1, count do
-        data[index] = value
-    end
-    return data
-end
+local here = debug.getinfo(1, "S").source:match("^@(.*/)") or "./"
+local filled = dofile(here .. "filled.lua")
 
 print("find", LegacyEE.FindKey(1), LegacyEE.FindKey(9), LegacyEE.FindKey(255))
 print("no room", LegacyEE.CreateKey(2, {1}, 1))

@@ -1,13 +1,8 @@
 -- A user area that ends at the last address, 0xF0 to 0xFF: an end marker behind a
 -- record that filled it would wrap to address 0, so the record is refused; 255 (and
 -- -1, 255 as a byte) is the end marker and no key.
-local function filled(count, value)
-    local data = {}
-    for index = 1, count do
-        data[index] = value
-    end
-    return data
-end
+local here = debug.getinfo(1, "S").source:match("^@(.*/)") or "./"
+local filled = dofile(here .. "filled.lua")
 
 print("area", LegacyEE.UserEEStart(), LegacyEE.UserEEEnd())
 print("13 bytes", LegacyEE.CreateKey(1, filled(13, 1), 13))
