@@ -79,14 +79,10 @@ class FlashFaults {
 protected:
     explicit FlashFaults(const std::string &scenario) : world_(scenario) {}
 
-    QJsonObject controller() { return emulator_.controllerState(0); }
+    QJsonObject controller() { return world_.emulator.controllerState(0); }
     QJsonObject firmware() { return controller().value("firmware").toObject(); }
 
     EmulatedLink world_;
-    EmulatorProcess &emulator_ = world_.emulator;
-    std::unique_ptr<platform::Hid> &hid_ = world_.hid;
-    platform::SystemSleeper &sleeper_ = world_.sleeper;
-    link::ControllerLink &link_ = world_.link;
     std::ostringstream out_;
     std::ostringstream err_;
 };
@@ -100,9 +96,9 @@ protected:
 };
 
 TEST_P(ReportFlashFaults, NoLostBlockPassesAndASecondTryCompletes) {
-    ASSERT_TRUE(emulator_.isRunning()) << emulator_.error();
+    ASSERT_TRUE(world_.emulator.isRunning()) << world_.emulator.error();
     const FaultCase &fault = GetParam();
-    LinkFlashTransport transport(link_, sleeper_, Path::Hid);
+    LinkFlashTransport transport(world_.link, world_.sleeper, Path::Hid);
     const std::string file = sampleFile("korvex-firmware-22.reports.txt");
 
     EXPECT_EQ(script::flashFileByReports(file, transport, script::FlashConsole{out_, err_, 1}),
@@ -114,7 +110,7 @@ TEST_P(ReportFlashFaults, NoLostBlockPassesAndASecondTryCompletes) {
         EXPECT_EQ(firmware()["report_bootloader"].toObject()["reports"].toInt(), 4);
         EXPECT_TRUE(controller()["bootloader"].toBool());
         EXPECT_TRUE(firmware()["flash"].toObject()["application_version"].isNull());
-        EXPECT_EQ(hid_->enumerate(0x2B6F, 0xB007).size(), 1u);
+        EXPECT_EQ(world_.hid->enumerate(0x2B6F, 0xB007).size(), 1u);
         out_.str("");
         EXPECT_EQ(script::flashFileByReports(file, transport, script::FlashConsole{out_, err_, 1}),
                   0);
@@ -125,7 +121,7 @@ TEST_P(ReportFlashFaults, NoLostBlockPassesAndASecondTryCompletes) {
     uint8_t reply[65] = {};
     const uint8_t leave[65] = {0x00, 0x55, 0x02, 0xEF, 0x00};
     transport.sendReport(leave, reply);
-    EXPECT_EQ(emulator_.rescan(), 1);
+    EXPECT_EQ(world_.emulator.rescan(), 1);
     EXPECT_EQ(firmware()["version"].toInt(), 22);
 }
 
@@ -145,12 +141,12 @@ protected:
 };
 
 TEST_P(ByteFlashFaults, NoLostFrameIsASuccessAndASecondTryCompletes) {
-    ASSERT_TRUE(emulator_.isRunning()) << emulator_.error();
+    ASSERT_TRUE(world_.emulator.isRunning()) << world_.emulator.error();
     const FaultCase &fault = std::get<0>(GetParam());
     if (path() == Path::Hid) {
-        ASSERT_EQ(link_.selectUsbController(1, true), 0);
+        ASSERT_EQ(world_.link.selectUsbController(1, true), 0);
     }
-    LinkFlashTransport transport(link_, sleeper_, path());
+    LinkFlashTransport transport(world_.link, world_.sleeper, path());
     TemporaryFolder folder;
     const std::string file = smallByteFile(folder);
 
