@@ -107,7 +107,7 @@ bool sendPairs(const FlashFile &file, FlashTransport &transport, const FlashCons
             writeProgressBar(console, 70, static_cast<int>(index), 65);
         }
         writeFormatted(console.out, "\n");
-        const uint8_t taken = transport.sendByte(frame[kFrameSize - 1]);
+        const uint8_t taken = transport.sendByteWaiting(frame[kFrameSize - 1], kFrameAnswerWaitMs);
         if (taken != control::kAcknowledgement) {
             writeFormatted(console.out, "Block %d error! (0x%02X)\n", pair, taken);
             reportStop(console, pair);

@@ -36,7 +36,7 @@ std::optional<uint8_t> awaitAnswer(FlashTransport &transport,
                                    const std::array<uint8_t, kFlashReportSize> &report,
                                    std::array<uint8_t, kFlashReportSize> &reply) {
     for (int waited = 0; !answers(report, reply); waited += kReportAnswerPollMs) {
-        if (waited >= kReportAnswerWaitMs) {
+        if (waited >= kBlockAnswerWaitMs) {
             return std::nullopt;
         }
         transport.sleepMs(kReportAnswerPollMs);
@@ -53,7 +53,7 @@ void reportStop(const FlashConsole &console, int block, std::optional<uint8_t> s
         writeFormatted(console.out, "Block %d error! (status %d)\n", block, *status);
     } else {
         writeFormatted(console.out, "Block %d error! (no answer within %d ms)\n", block,
-                       kReportAnswerWaitMs);
+                       kBlockAnswerWaitMs);
     }
     writeFormatted(console.out,
                    "Flash stopped at block %d: the controller stays in its boot loader for "

@@ -15,6 +15,10 @@ class FlashTransport {
 public:
     virtual ~FlashTransport() = default;
     virtual uint8_t sendByte(uint8_t byte) = 0;
+    // One byte whose reply may take up to waitMs, when that is longer than the reply
+    // time-out in force: a frame's last byte, which the boot loader answers once it
+    // has written the frame.
+    virtual uint8_t sendByteWaiting(uint8_t byte, int waitMs) = 0;
     // report65 and reply65 hold kFlashReportSize bytes, report ID first.
     virtual void sendReport(const uint8_t *report65, uint8_t *reply65) = 0;
     // A boot loader answer that was not yet there when its report's reply was read,

@@ -19,6 +19,9 @@ public:
 
     // The reply to one byte; 0xCC when nothing came back.
     uint8_t sendByte(uint8_t byte);
+    // The same with a reply time-out of at least waitMs for this byte alone; the
+    // time-out in force is kept.
+    uint8_t sendByteWaiting(uint8_t byte, uint16_t waitMs);
     int32_t open();
     int32_t close();
     int32_t currentController();

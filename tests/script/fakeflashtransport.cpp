@@ -25,6 +25,11 @@ uint8_t FakeFlashTransport::sendByte(uint8_t byte) {
     return handshakeAnswer(byte);
 }
 
+uint8_t FakeFlashTransport::sendByteWaiting(uint8_t byte, int waitMs) {
+    byteWaits.push_back(waitMs);
+    return sendByte(byte);
+}
+
 uint8_t FakeFlashTransport::handshakeAnswer(uint8_t byte) {
     const auto &commands = control::kHandshakeCommands;
     if (byte == commands[0]) {

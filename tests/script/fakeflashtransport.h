@@ -37,12 +37,15 @@ public:
     bool sleepForReal = false;
 
     std::vector<uint8_t> bytesSent;
+    // The longer waits asked for, one per byte sent with one.
+    std::vector<int> byteWaits;
     std::vector<std::array<uint8_t, 67>> frames;
     bool exited = false;
     std::vector<std::array<uint8_t, script::kFlashReportSize>> reportsSent;
     std::vector<int> pauses;
 
     uint8_t sendByte(uint8_t byte) override;
+    uint8_t sendByteWaiting(uint8_t byte, int waitMs) override;
     void sendReport(const uint8_t *report65, uint8_t *reply65) override;
     bool readReportAnswer(uint8_t *reply65) override;
     void sleepMs(int milliseconds) override;

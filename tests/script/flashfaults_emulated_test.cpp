@@ -67,12 +67,14 @@ const FaultCase kReportFaults[] = {
     {"StalledOneSecond", R"({"stall_blocks": [3], "stall_ms": 1000})", 0, ""},
 };
 
-// Byte frames: the acknowledgement must come within the reply time-out in force.
+// Byte frames: a frame's acknowledgement may take up to 2.5 s, whatever the reply
+// time-out for other bytes; the serial driver answers 0xFF (not ready) after it.
 const FaultCase kByteFaults[] = {
     {"Refused", R"({"refuse_blocks": [1]})", script::kFlashStopped, "Block 1 error! (0x15)"},
     {"NeverAnswered", R"({"silent_blocks": [1]})", script::kFlashStopped, "Block 1 error! (0xFF)"},
     {"StalledOverThreeSeconds", R"({"stall_blocks": [1], "stall_ms": 3500})", script::kFlashStopped,
      "Block 1 error! (0xFF)"},
+    {"StalledOneSecond", R"({"stall_blocks": [1], "stall_ms": 1000})", 0, ""},
 };
 
 class FlashFaults {
@@ -152,16 +154,19 @@ TEST_P(ByteFlashFaults, NoLostFrameIsASuccessAndASecondTryCompletes) {
 
     EXPECT_EQ(script::flashFileByBytes(file, transport, script::FlashConsole{out_, err_, 0}),
               fault.firstResult);
-    EXPECT_NE(out_.str().find(fault.message), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find("Flash stopped at frame 1"), std::string::npos) << out_.str();
-    const QJsonObject loader = firmware()["byte_bootloader"].toObject();
-    EXPECT_TRUE(loader["running"].toBool()) << "the boot loader was left";
-    // Half an image carries no application identity: nothing to start but the boot loader.
-    EXPECT_TRUE(firmware()["flash"].toObject()["application_version"].isNull());
-
-    out_.str("");
-    EXPECT_EQ(script::flashFileByBytes(file, transport, script::FlashConsole{out_, err_, 0}), 0)
-        << out_.str();
+    if (fault.firstResult != 0) {
+        EXPECT_NE(out_.str().find(fault.message), std::string::npos) << out_.str();
+        EXPECT_NE(out_.str().find("Flash stopped at frame 1"), std::string::npos) << out_.str();
+        const QJsonObject loader = firmware()["byte_bootloader"].toObject();
+        EXPECT_TRUE(loader["running"].toBool()) << "the boot loader was left";
+        // Half an image carries no application identity: nothing to start but the boot
+        // loader.
+        EXPECT_TRUE(firmware()["flash"].toObject()["application_version"].isNull());
+        out_.str("");
+        EXPECT_EQ(script::flashFileByBytes(file, transport, script::FlashConsole{out_, err_, 0}), 0)
+            << out_.str();
+    }
+    EXPECT_EQ(out_.str().find("error"), std::string::npos) << out_.str();
     EXPECT_FALSE(firmware()["byte_bootloader"].toObject()["running"].toBool());
     EXPECT_EQ(firmware()["version"].toInt(), 23);
 }

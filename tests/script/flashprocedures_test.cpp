@@ -181,6 +181,8 @@ TEST_F(FlashProcedureTest, CheckByteOfTheFirstFrame) {
     EXPECT_EQ(transport_.bytesSent, runBytes({expected}));
     EXPECT_TRUE(transport_.exited);
     EXPECT_EQ(transport_.pauses, std::vector<int>{10});
+    // Only the frame's last byte, answered once the frame is written, may take long.
+    EXPECT_EQ(transport_.byteWaits, std::vector<int>{kFrameAnswerWaitMs});
 }
 
 TEST_F(FlashProcedureTest, ThreeBlocksMakeOneFrame) {
@@ -302,7 +304,7 @@ TEST_F(FlashProcedureTest, AReportNotTakenStopsTheFlashWithoutComplete) {
          {},
          {1},
          "Block 1 error! (no answer within 3000 ms)\n",
-         kReportAnswerWaitMs / kReportAnswerPollMs},
+         kBlockAnswerWaitMs / kReportAnswerPollMs},
     };
     const std::string path = writeFile("1 3 0 0 2 1 0 170 85 2 1 2 17 34 1 1 4 5");
     for (const auto &testCase : cases) {
