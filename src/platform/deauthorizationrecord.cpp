@@ -30,7 +30,7 @@ bool trustworthy(int fd, const std::string &path, std::string &error) {
         return false;
     }
     // Root's or ours only: the folder's owner is not trusted here, since root acts on it.
-    if (checkSharedFile(status, kMaxRecordBytes, 0) != 0 ||
+    if (checkSharedFile(status, kMaxRecordBytes) != 0 ||
         (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         error = path + " is not a private file of this user; it is not used";
         return false;

@@ -203,7 +203,7 @@ long RegTextFile::checkLockFile(int lockFd) const {
     if (::fstat(lockFd, &status) != 0 || ::stat(folder_.c_str(), &folder) != 0) {
         return resultOf(errno);
     }
-    const int error = checkSharedFile(status, kMaxLockFileBytes, folder.st_uid);
+    const int error = checkSharedFile(status, kMaxLockFileBytes, &folder);
     if (error != 0) {
         std::fprintf(stderr,
                      "registry hive %s: the lock file %s is not a small regular file of this "
