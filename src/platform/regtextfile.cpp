@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/registryoperation.h"
 #include "platform/regtext.h"
@@ -206,6 +207,23 @@ long RegTextFile::checkWritable() const {
     return registry_error::kSuccess;
 }
 
+long RegTextFile::checkLockFile(int lockFd) const {
+    struct stat status {};
+    struct stat folder {};
+    if (::fstat(lockFd, &status) != 0 || ::stat(folder_.c_str(), &folder) != 0) {
+        return resultOf(errno);
+    }
+    const int error = checkSharedFile(status, kMaxLockFileBytes, &folder);
+    if (error != 0) {
+        std::fprintf(stderr,
+                     "registry hive %s: the lock file %s is not a small regular file of this "
+                     "system's users (%s); nothing is written\n",
+                     path_.c_str(), lockPath_.c_str(), std::strerror(error));
+        return registry_error::kRegistryIoFailed;
+    }
+    return registry_error::kSuccess;
+}
+
 long RegTextFile::update(const Change &change) const {
     long result = makeFolders(folder_);
     if (result != registry_error::kSuccess) {
@@ -213,10 +231,16 @@ long RegTextFile::update(const Change &change) const {
     }
     // The lock file is never replaced, so every writer locks the same inode; a
     // planted link must not make us create a file elsewhere.
-    const UniqueFd lock(
-        ::open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kNewHiveMode));
+    // Opened without blocking and checked before it is locked: a FIFO or a device
+    // planted in its place would hang every write.
+    const UniqueFd lock(::open(
+        lockPath_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kNewHiveMode));
     if (!lock.valid()) {
         return resultOf(errno);
+    }
+    result = checkLockFile(lock.get());
+    if (result != registry_error::kSuccess) {
+        return result;
     }
     while (::flock(lock.get(), LOCK_EX) != 0) {
         if (errno != EINTR) {
