@@ -130,7 +130,7 @@
     <message>
         <location filename="../src/panel/clicksettingsimagewidget.cpp" line="+63"/>
         <source>Select &quot;Apply&quot; to test.</source>
-        <translation>Zum Testen auf „Apply“ klicken.</translation>
+        <translation>Mit „Apply“ testen.</translation>
     </message>
 </context>
 <context>
