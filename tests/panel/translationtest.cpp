@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include "app/usertranslations.h"
 #include "calibrationpage.h"
 #include "calibrationscreenrun.h"
+#include "panel/communicationdialog.h"
 #include "panel/modifiedfrequency.h"
 #include "panel/screenselectionwidget.h"
 #include "panel/selectcontroller.h"
@@ -217,6 +220,22 @@ private slots:
                  inRunLanguage("Cancel (90)", "Abbrechen (90)"));
         QCOMPARE(run.screen->findChild<QPushButton *>("acceptButton")->text(),
                  inRunLanguage("Accept", "Übernehmen"));
+    }
+
+    // The wait box paints its text into its fixed size, which a translation must not outgrow.
+    void theWaitBoxTextFitsItsBox() {
+        const QString text = QCoreApplication::translate(
+            "communicationDialog",
+            "Communicating with Driver / Controller\n\nPlease do not touch the screen.");
+        QCOMPARE(text.section(u'\n', 0, 0),
+                 inRunLanguage("Communicating with Driver / Controller",
+                               "Kommunikation mit Treiber / Controller"));
+        const QRect box(0, 0, korvex::panel::communicationDialog::boxWidth - 1,
+                        korvex::panel::communicationDialog::boxHeight - 1);
+        const QRect needed = QFontMetrics(QFont(QStringLiteral("Arial"), 10))
+                                 .boundingRect(box, Qt::AlignCenter, text);
+        QVERIFY2(box.contains(needed),
+                 qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
     }
 
     // Qt's own texts come in the same language.
