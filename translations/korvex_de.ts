@@ -167,10 +167,13 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
         <source>Keep</source>
         <translation>Beibehalten</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <location filename="../src/panel/modifiedfrequency.cpp" line="+25"/>
-        <source>Revert (Selecting in %1 seconds)</source>
-        <translation>Wiederherstellen (Auswahl in %1 Sekunden)</translation>
+        <source>Revert (Selecting in %n seconds)</source>
+        <translation>
+            <numerusform>Wiederherstellen (Auswahl in %n Sekunde)</numerusform>
+            <numerusform>Wiederherstellen (Auswahl in %n Sekunden)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -189,17 +192,17 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
 <context>
     <name>ScreenSelectionWidget</name>
     <message>
-        <location filename="../src/panel/screenselectionwidget.cpp" line="+27"/>
+        <location filename="../src/panel/screenselectionwidget.cpp" line="+125"/>
         <source>Auto Cal: %1</source>
         <translation>Auto-Kal.: %1</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-92"/>
         <source>Double-click display to associate controller</source>
         <translation>Doppelklick auf einen Bildschirm ordnet ihm einen Controller zu</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+64"/>
         <source>Copyright (c) Orvent. All rights reserved.</source>
         <translation>Copyright (c) Orvent. Alle Rechte vorbehalten.</translation>
     </message>
@@ -230,7 +233,7 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
 <context>
     <name>TabDialog</name>
     <message>
-        <location filename="../src/panel/tabdialog.cpp" line="+35"/>
+        <location filename="../src/panel/tabdialog.cpp" line="+36"/>
         <source>Screen Selection</source>
         <translation>Bildschirmauswahl</translation>
     </message>
@@ -240,7 +243,7 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
         <translation>Kalibrierung</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Click Settings</source>
         <translation>Klickeinstellungen</translation>
     </message>
@@ -260,7 +263,7 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
         <translation>Werkzeuge</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+33"/>
         <source>Orvent KORVEX Control Panel Rev 7.08</source>
         <translation>Orvent KORVEX Systemsteuerung Rev 7.08</translation>
     </message>
@@ -385,12 +388,12 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
 <context>
     <name>calibrationWidget</name>
     <message>
-        <location filename="../src/calscreen/calibrationwidget.cpp" line="+201"/>
+        <location filename="../src/calscreen/calibrationwidget.cpp" line="+195"/>
         <source>Accept</source>
         <translation>Übernehmen</translation>
     </message>
     <message>
-        <location line="+133"/>
+        <location line="+135"/>
         <source>Cancel (%1)</source>
         <translation>Abbrechen (%1)</translation>
     </message>
@@ -500,17 +503,17 @@ Berühren Sie den Touchscreen, den Sie einrichten möchten.</translation>
         <translation>Benutzerdefiniert : %1</translation>
     </message>
     <message>
-        <location line="+82"/>
+        <location line="+81"/>
         <source>Screen Cleaning (%1)</source>
         <translation>Bildschirmreinigung (%1)</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Clear</source>
         <translation>Löschen</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>

@@ -201,10 +201,14 @@ private slots:
         QCOMPARE(assignment.findChild<QPushButton *>("pushButton")->text(),
                  inRunLanguage("Cancel", "Abbrechen"));
 
-        korvex::panel::ModifiedFrequency revert(nullptr, 5);
-        QCOMPARE(revert.findChild<QPushButton *>("pushButtonRevert")->text(),
-                 inRunLanguage("Revert (Selecting in 5 seconds)",
-                               "Wiederherstellen (Auswahl in 5 Sekunden)"));
+        korvex::panel::ModifiedFrequency revert(nullptr, 2);
+        QPushButton *revertButton = revert.findChild<QPushButton *>("pushButtonRevert");
+        QCOMPARE(revertButton->text(), inRunLanguage("Revert (Selecting in 2 seconds)",
+                                                     "Wiederherstellen (Auswahl in 2 Sekunden)"));
+        // The English text is as it stands; German counts one second as one.
+        revert.timeout();
+        QCOMPARE(revertButton->text(), inRunLanguage("Revert (Selecting in 1 seconds)",
+                                                     "Wiederherstellen (Auswahl in 1 Sekunde)"));
         QCOMPARE(revert.findChild<QPushButton *>("pushButtonKeep")->text(),
                  inRunLanguage("Keep", "Beibehalten"));
     }
