@@ -103,7 +103,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_SUITE_PACKAGE_NAME korvex)
-set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS "udev, systemd")
+# Qt's translations give its own texts (the standard buttons) in the user's language; the
+# suite's own translations are inside velmora.
+set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS "udev, systemd, qt6-translations-l10n")
 set(CPACK_DEBIAN_SUITE_PACKAGE_CONTROL_EXTRA
     ${KORVEX_PACKAGING_DIR}/postinst ${KORVEX_PACKAGING_DIR}/postrm)
 # Each description's first line is the package's own synopsis.

@@ -14,6 +14,7 @@
 #include "app/singleinstance.h"
 #include "app/storerefusalnotice.h"
 #include "app/systemservices.h"
+#include "app/usertranslations.h"
 #include "calscreen/calibrationwindow.h"
 #include "config/optionstore.h"
 #include "devmgmt/reenumeration.h"
@@ -111,6 +112,7 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     // QApplication keeps a reference to the count and takes its own options out.
     int argumentCount = argc;
     QApplication application(argumentCount, argv);
+    installUserTranslations(application);
 
     SingleInstance instance;
     switch (instance.acquire()) {

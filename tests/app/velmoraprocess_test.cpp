@@ -245,3 +245,31 @@ TEST_F(VelmoraProcesses, ConfiguredCommandLineStandsInForMissingArguments) {
 }
 
 }  // namespace
+
+// The messages come in the first language of the user's list that the suite has, English
+// (the texts' own language) when that comes first or none is there.
+TEST_F(VelmoraProcesses, TheUsersLanguageChoosesTheMessagesLanguage) {
+    struct Case {
+        const char *lang;
+        const char *language;  // the list of languages, empty when not set
+        const char *errors;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "", "Unbekannte Option „-x“.\n"},
+        {"C", "", "Unknown option `-x'.\n"},
+        {"fr_FR.UTF-8", "", "Unknown option `-x'.\n"},
+        {"fr_FR.UTF-8", "fr:de", "Unbekannte Option „-x“.\n"},
+        {"de_DE.UTF-8", "en:de", "Unknown option `-x'.\n"},
+    };
+    for (const Case &testCase : cases) {
+        environment_.insert("LANG", testCase.lang);
+        environment_.remove("LANGUAGE");
+        if (*testCase.language != '\0') {
+            environment_.insert("LANGUAGE", testCase.language);
+        }
+        const Finished run = runVelmora({QStringLiteral("-x")});
+        EXPECT_EQ(run.exitCode, 1) << testCase.lang;
+        EXPECT_TRUE(run.errors.endsWith(QString::fromUtf8(testCase.errors)))
+            << testCase.lang << " " << testCase.language << ": " << run.errors.toStdString();
+    }
+}
