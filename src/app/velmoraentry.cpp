@@ -11,8 +11,11 @@
 #include "app/oneshotactions.h"
 #include "app/optionhandling.h"
 #include "app/optionparser.h"
+#include "app/runwindow.h"
 #include "app/singleinstance.h"
 #include "app/systemservices.h"
+#include "app/terminationsignals.h"
+#include "app/unownedcalibrationmode.h"
 #include "calscreen/calibrationwindow.h"
 #include "config/optionstore.h"
 #include "devmgmt/reenumeration.h"
@@ -104,12 +107,22 @@ std::vector<std::string> commandLineWords(std::vector<std::string> words,
     return configured;
 }
 
+// A signal that came while the window was being built (a modal prompt ran its own loop then)
+// ends the run without starting the loop.
+int runEventLoop(const TerminationSignals &endingSignals) {
+    if (endingSignals.requested()) {
+        return endingSignals.exitCode();
+    }
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int runVelmora(int argc, char **argv, const EntryOutput &out) {
     // QApplication keeps a reference to the count and takes its own options out.
     int argumentCount = argc;
     QApplication application(argumentCount, argv);
+    const TerminationSignals endingSignals;
 
     SingleInstance instance;
     switch (instance.acquire()) {
@@ -132,6 +145,7 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     // The run's configuration store, read by the device model and the scripting host.
     config::OptionStore configurationStore;
     model::QWDriverInterface model(system.services(), configurationStore);
+    leaveUnownedCalibrationMode(model);
     script::JXTInterfaceLua scriptHost(model, system.sleeper,
                                        devmgmt::reEnumerateSystemControllers);
     const ScriptHostClosing closing(scriptHost, model);
@@ -168,14 +182,17 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
         out.messages.information(unsupportedTitle, QString::fromLocal8Bit(word));
     }
 
+    RunWindow window;
     if (state.calibrationRequested) {
         state.runControlPanel = false;
-        calscreen::CalibrationWindow window(model, commandLineCalibrationSettings(model, state));
-        window.show();
-        return QApplication::exec();
+        auto calibration = std::make_unique<calscreen::CalibrationWindow>(
+            model, commandLineCalibrationSettings(model, state));
+        calibration->show();
+        window.hold(std::move(calibration));
+        return runEventLoop(endingSignals);
     }
-    const std::unique_ptr<panel::TabDialog> controlPanel = panel::openControlPanel(model);
-    const int result = QApplication::exec();
+    window.hold(panel::openControlPanel(model));
+    const int result = runEventLoop(endingSignals);
     // The panel has closed; the script state goes before the panel itself.
     scriptHost.closeScriptHost();
     return result;

@@ -1,6 +1,7 @@
 #include "panel/multiplecontrollerdialog.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace korvex::panel {
@@ -20,7 +21,10 @@ void multipleControllerDialog::paintEvent(QPaintEvent *) {
                          "the touch screen you want to configure."));
 }
 
-void multipleControllerDialog::mousePressEvent(QMouseEvent *) {
+void multipleControllerDialog::mousePressEvent(QMouseEvent *event) {
+    closedByPress_ = true;
+    pressTimestamp_ = event->timestamp();
+    pressPosition_ = event->globalPosition().toPoint();
     close();
 }
 

@@ -106,9 +106,23 @@ void ScreenSelectionTab::processDisplaySet(int displayNum) {
         prompt.setGeometry(rectangle.left, rectangle.top, rectangle.right - rectangle.left,
                            rectangle.bottom - rectangle.top);
         prompt.setModal(true);
+        const int32_t first = display->controllers.front();
         prompt.exec();
+        // A slow double click opens this prompt with its first click; its second click on
+        // the prompt still means the assignment by touch.
+        if (prompt.closedByPress() &&
+            picture_->completesDoubleClick(displayNum, prompt.pressTimestamp(),
+                                           prompt.pressPosition()) &&
+            picture_->assignControllerByTouch(displayNum)) {
+            return;
+        }
         uint32_t activity = 0;
-        const int32_t best = deviceModel_->bestControllerOfDisplay(displayNum, activity);
+        int32_t best = deviceModel_->bestControllerOfDisplay(displayNum, activity);
+        // Closed without a touch, no controller stands out: the display's own first one is
+        // meant, never a controller of another display.
+        if (activity == 0) {
+            best = first;
+        }
         qDebug() << "ScreenSelectionTab::processDisplaySet:" << best
                  << "index detected from multi-controller dialog";
         selectControllerOfDisplay(best);
@@ -166,19 +180,24 @@ void ScreenSelectionTab::autoCalibrate() {
     calibration->on_calibrationButton_clicked();
 }
 
-void ScreenSelectionTab::keyPressEvent(QKeyEvent *event) {
-    const int key = event->key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_8) {
-        const int digit = key - Qt::Key_0;
-        for (int32_t index = 0; index < deviceModel_->displayCount(); ++index) {
-            if (deviceModel_->displayRecord(index)->number == digit) {
-                picture_->stopAutoCalibration();
-                qDebug() << "ScreenSelectionTab::selectDisplayIndex(): begin";
-                picture_->selectDisplay(index);
-                break;
-            }
+bool ScreenSelectionTab::selectDisplayByKey(int key) {
+    if (key < Qt::Key_0 || key > Qt::Key_8) {
+        return false;
+    }
+    const int digit = key - Qt::Key_0;
+    for (int32_t index = 0; index < deviceModel_->displayCount(); ++index) {
+        if (deviceModel_->displayRecord(index)->number == digit) {
+            picture_->stopAutoCalibration();
+            qDebug() << "ScreenSelectionTab::selectDisplayIndex(): begin";
+            picture_->selectDisplay(index);
+            return true;
         }
     }
+    return false;
+}
+
+void ScreenSelectionTab::keyPressEvent(QKeyEvent *event) {
+    selectDisplayByKey(event->key());
     // The dialog sees every key too, so Escape still closes the control panel.
     event->ignore();
 }

@@ -1,8 +1,10 @@
 #include "panel/screenselectionwidget.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <memory>
 
 #include "model/qwdriverinterface.h"
@@ -180,20 +182,40 @@ void ScreenSelectionWidget::mouseReleaseEvent(QMouseEvent *event) {
     if (index < 0) {
         return;
     }
+    releasedDisplay_ = index;
+    releaseTimestamp_ = event->timestamp();
+    releaseGlobalPosition_ = event->globalPosition().toPoint();
     pending_ = index;
     if (assignmentPrompt_ == nullptr) {
-        QTimer::singleShot(selectionDelay, this, &ScreenSelectionWidget::selectDisplayTimerElapsed);
+        QTimer::singleShot(selectionDelay, Qt::PreciseTimer, this,
+                           &ScreenSelectionWidget::selectDisplayTimerElapsed);
         stopAutoCalibration();
     }
 }
 
 void ScreenSelectionWidget::mouseDoubleClickEvent(QMouseEvent *event) {
-    if (deviceModel_->displayCount() <= 1) {
-        return;
-    }
     const int index = monitorAt(event->position().toPoint());
-    if (index < 0) {
-        return;
+    if (index >= 0) {
+        assignControllerByTouch(index);
+    }
+}
+
+bool ScreenSelectionWidget::completesDoubleClick(int index, quint64 pressTimestamp,
+                                                 QPoint pressPosition) const {
+    if (deviceModel_->displayCount() <= 1 || index != releasedDisplay_ ||
+        pressTimestamp < releaseTimestamp_) {
+        return false;
+    }
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    return pressTimestamp - releaseTimestamp_ <=
+               static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+           (pressPosition - releaseGlobalPosition_).manhattanLength() <=
+               hints->mouseDoubleClickDistance();
+}
+
+bool ScreenSelectionWidget::assignControllerByTouch(int index) {
+    if (deviceModel_->displayCount() <= 1) {
+        return false;
     }
     stopAutoCalibration();
     auto prompt = std::make_unique<SelectController>(this, deviceModel_, index);
@@ -206,6 +228,7 @@ void ScreenSelectionWidget::mouseDoubleClickEvent(QMouseEvent *event) {
     }
     prompt.reset();
     assignmentPrompt_ = nullptr;
+    return assigned;
 }
 
 }  // namespace korvex::panel
