@@ -2,12 +2,15 @@
 
 #include <QDebug>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/qwdriverinterface.h"
 #include "panel/brandingresources.h"
 #include "panel/calibrationtab.h"
+#include "panel/communicationdialog.h"
 #include "panel/modifiedfrequency.h"
 #include "panel/multiplecontrollerdialog.h"
 #include "panel/screenselectionwidget.h"
@@ -58,6 +61,7 @@ ScreenSelectionTab::ScreenSelectionTab(QWidget *parent, model::QWDriverInterface
             &ScreenSelectionTab::processDisplaySetVisuallyOnly);
     connect(picture_, &ScreenSelectionWidget::autoCalTimeoutSignal, this,
             &ScreenSelectionTab::autoCalibrate);
+    keepInformationHeight();
     QPixmap logo;
     if (branding != nullptr && branding->logo(logo)) {
         ui_->label_3->setPixmap(logo);
@@ -65,6 +69,19 @@ ScreenSelectionTab::ScreenSelectionTab(QWidget *parent, model::QWDriverInterface
 }
 
 ScreenSelectionTab::~ScreenSelectionTab() = default;
+
+void ScreenSelectionTab::keepInformationHeight() {
+    // A display's information runs a line longer than the sample text the page starts with;
+    // room for it from the start keeps the picture below from jumping at the first selection.
+    QLabel *label = ui_->selectionInformationLabel;
+    model::DisplayRecord widest;
+    widest.deviceName = "\\\\.\\DISPLAY9";
+    widest.rectangle = {-32768, -32768, -32768, -32768};
+    widest.primary = true;
+    const QRect needed = label->fontMetrics().boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
+                                                           displayInformation(widest));
+    label->setMinimumHeight(std::max(label->sizeHint().height(), needed.height()));
+}
 
 void ScreenSelectionTab::selectDisplayIndex(int index) {
     qDebug() << "ScreenSelectionTab::selectDisplayIndex()" << index;
@@ -153,6 +170,14 @@ void ScreenSelectionTab::checkConfiguration() {
         ModifiedFrequency prompt(this, configurations->revertTimeout());
         prompt.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         prompt.setModal(true);
+        // At start-up no panel is shown yet to centre on; the question concerns the display
+        // just chosen, wherever the panel is.
+        if (const model::DisplayRecord *display =
+                deviceModel_->displayRecord(deviceModel_->currentDisplay())) {
+            const platform::DisplayRect &rectangle = display->rectangle;
+            prompt.move(centredCorner(rectangle.left, rectangle.top, rectangle.right,
+                                      rectangle.bottom, prompt.size()));
+        }
         connect(&prompt, &ModifiedFrequency::revertToCurrentConfiguration, this,
                 &ScreenSelectionTab::revertToCurrentConfiguration);
         prompt.exec();

@@ -51,6 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void keepInformationHeight();
     void showDisplayInformation(int index);
     void selectControllerOfDisplay(int controllerIndex);
     void checkConfiguration();

@@ -24,6 +24,15 @@ QString fromStd(const std::string &text) {
     return QString::fromStdString(text);
 }
 
+// The cleaning button's text: the seconds left while a cleaning counts down.
+QString cleaningText(int secondsLeft) {
+    QString text = translated("Screen Cleaning");
+    if (secondsLeft > 0) {
+        text += QStringLiteral(" (%1)").arg(secondsLeft);
+    }
+    return text;
+}
+
 // The Clear button sits above the Exit button at the display's bottom-left corner.
 constexpr int kClearFromBottom = 97;
 constexpr int kExitFromBottom = 49;
@@ -35,7 +44,11 @@ toolsTab::toolsTab(QWidget *parent, model::QWDriverInterface *deviceModel)
     : QDialog(parent), ui_(std::make_unique<Ui::Tools>()), deviceModel_(deviceModel) {
     ui_->setupUi(this);
     setLayout(ui_->toolsVerticalLayout);
-    ui_->screenCleaningButton->setText(translated("Screen Cleaning"));
+    // The countdown's text is the button's widest; sized for it, the button never grows.
+    QPushButton *cleaning = ui_->screenCleaningButton;
+    cleaning->setText(cleaningText(cleaningSeconds));
+    cleaning->setMinimumWidth(cleaning->sizeHint().width());
+    cleaning->setText(cleaningText(0));
     const model::GlobalSettings &settings = *deviceModel_->globalSettings();
     if (!settings.cleaningTool) {
         ui_->groupBox_3->hide();
@@ -173,16 +186,12 @@ void toolsTab::stopScreenCleaning() {
         deviceModel_->leaveCalibrationMode(false);
         deviceModel_->restoreTouchSound();
     });
-    ui_->screenCleaningButton->setText(translated("Screen Cleaning"));
+    ui_->screenCleaningButton->setText(cleaningText(0));
     cleaningActive = false;
 }
 
 void toolsTab::showCleaningCount() {
-    QString text = translated("Screen Cleaning");
-    if (cleaningSecondsLeft > 0) {
-        text += QStringLiteral(" (%1)").arg(cleaningSecondsLeft);
-    }
-    ui_->screenCleaningButton->setText(text);
+    ui_->screenCleaningButton->setText(cleaningText(cleaningSecondsLeft));
 }
 
 void toolsTab::on_drawingTestButton_clicked() {

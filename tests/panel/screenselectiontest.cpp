@@ -1,8 +1,12 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -14,6 +18,7 @@
 #include "panel/multiplecontrollerdialog.h"
 #include "panel/screenselectiontab.h"
 #include "panel/screenselectionwidget.h"
+#include "panel/selectcontroller.h"
 #include "panelworld.h"
 #include "screenmodel.h"
 
@@ -36,13 +41,13 @@ constexpr int kDisplay3 = 0;
 constexpr int kDisplay5 = 1;
 constexpr int kDisplay9 = 2;
 
-// Runs the action on the next modal window that opens, once it shows.
-template <typename Action>
+// Runs the action on the next modal window of that kind that opens, once it shows.
+template <typename Window = QWidget, typename Action>
 void onNextModal(Action action) {
     auto *watch = new QTimer;
     QObject::connect(watch, &QTimer::timeout, watch, [watch, action] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->isVisible()) {
+        if (qobject_cast<Window *>(modal) != nullptr && modal->isVisible()) {
             watch->deleteLater();
             watch->stop();
             action(modal);
@@ -50,6 +55,18 @@ void onNextModal(Action action) {
     });
     watch->start(20);
 }
+
+// A mouse event at the desktop point with the input system's time stamp, as the X server
+// gives them: what makes two clicks a double click.
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint global, quint64 timestamp) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, widget->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton,
+                      held, Qt::NoModifier);
+    event.setTimestamp(timestamp);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+constexpr quint64 kFirstRelease = 100000;
 
 void pressKey(QWidget *widget, Qt::Key key, bool &accepted) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar('0' + (key - Qt::Key_0))));
@@ -126,10 +143,18 @@ private slots:
                  "a release outside every display does nothing");
 
         const QPoint centre = picture.monitors()[kDisplay9].widgetRectangle.center();
+        QElapsedTimer sinceRelease;
+        qint64 selectedAfter = -1;
+        connect(&picture, &ScreenSelectionWidget::displaySet, &picture,
+                [&] { selectedAfter = sinceRelease.elapsed(); });
+        sinceRelease.start();
         QTest::mouseRelease(&picture, Qt::LeftButton, Qt::NoModifier, centre);
         QVERIFY(!picture.isAutoCalibrationRunning());
         QCOMPARE(selected.count(), 0);
         QTRY_COMPARE(selected.count(), 1);
+        // Never before the 150 ms; the upper bound only leaves room for a busy machine.
+        QVERIFY2(selectedAfter >= 150, qPrintable(QString::number(selectedAfter)));
+        QVERIFY2(selectedAfter < 1000, qPrintable(QString::number(selectedAfter)));
         QCOMPARE(selected.front().front().toInt(), kDisplay9);
         QCOMPARE(picture.selected(), kDisplay9);
         QCOMPARE(world.model().currentDisplay(), kDisplay9);
@@ -204,6 +229,91 @@ private slots:
         QCOMPARE(with.count(), 1);
     }
 
+    // Closed by a click or Escape while no controller reports activity, the prompt makes the
+    // display's own first controller current, not the first controller of the desktop.
+    void promptClosedWithoutATouchTakesTheDisplaysFirstController_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("click") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void promptClosedWithoutATouchTakesTheDisplaysFirstController() {
+        QFETCH(bool, byEscape);
+        ScreenModel world(kScenario);
+        REQUIRE_WORLD(world);
+        ScreenSelectionTab page(nullptr, &world.model(), nullptr);
+        QSignalSpy with(&page, &ScreenSelectionTab::displayWithControllersSelected);
+        onNextModal([byEscape](QWidget *modal) {
+            if (byEscape) {
+                QTest::keyClick(modal, Qt::Key_Escape);
+            } else {
+                QTest::mousePress(modal, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+            }
+        });
+        page.processDisplaySet(kDisplay5);
+        QCOMPARE(world.model().currentController(), 1);
+        QCOMPARE(with.count(), 1);
+    }
+
+    // A double click slow enough that its first click's selection opens the full-screen prompt
+    // lands its second click on the prompt: that still asks for the touch that assigns a
+    // controller to the display. A second click after the double-click time is a plain close.
+    void slowDoubleClickReachesTheAssignmentPrompt_data() {
+        QTest::addColumn<int>("secondClickAfter");
+        QTest::addColumn<bool>("assignmentAsked");
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QTest::newRow("within the double-click time") << interval - 100 << true;
+        QTest::newRow("after it") << interval + 200 << false;
+    }
+    void slowDoubleClickReachesTheAssignmentPrompt() {
+        QFETCH(int, secondClickAfter);
+        QFETCH(bool, assignmentAsked);
+        ScreenModel world(kScenario);
+        REQUIRE_WORLD(world);
+        ScreenSelectionTab page(nullptr, &world.model(), nullptr);
+        // The page lies on the display it picks, so the prompt opens under the pointer.
+        page.move(-1280 + 100, -200 + 100);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        ScreenSelectionWidget *picture = page.picture();
+        const QPoint onDisplay5 = picture->monitors()[kDisplay5].widgetRectangle.center();
+        const QPoint pointer = picture->mapToGlobal(onDisplay5);
+        QString assignmentText;
+        onNextModal([&](QWidget *prompt) {
+            QVERIFY(qobject_cast<korvex::panel::multipleControllerDialog *>(prompt) != nullptr);
+            if (assignmentAsked) {
+                onNextModal<korvex::panel::SelectController>([&](QWidget *assignment) {
+                    if (auto *label = assignment->findChild<QLabel *>("label")) {
+                        assignmentText = label->text();
+                    }
+                    QTest::mouseClick(assignment->findChild<QPushButton *>("pushButton"),
+                                      Qt::LeftButton);
+                });
+            }
+            sendMouse(prompt, QEvent::MouseButtonPress, pointer,
+                      kFirstRelease + static_cast<quint64>(secondClickAfter));
+        });
+        sendMouse(picture, QEvent::MouseButtonPress, pointer, kFirstRelease - 80);
+        sendMouse(picture, QEvent::MouseButtonRelease, pointer, kFirstRelease);
+        QTRY_COMPARE(world.model().currentDisplay(), kDisplay5);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(assignmentText.endsWith(QStringLiteral("display 5.")), assignmentAsked);
+        // Cancelled, the assignment leaves the choice to the display's own first controller.
+        QTRY_COMPARE(world.model().currentController(), 1);
+    }
+
+    // The information runs a line longer than the sample text; the picture stays put.
+    void firstSelectionLeavesThePictureInPlace() {
+        ScreenModel world(kScenario);
+        REQUIRE_WORLD(world);
+        ScreenSelectionTab page(nullptr, &world.model(), nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QRect before = page.picture()->geometry();
+        page.processDisplaySet(kDisplay3);
+        QCoreApplication::processEvents();
+        QCOMPARE(page.picture()->geometry(), before);
+    }
+
     // Without input the countdown starts a calibration of the current display by itself.
     void countdownStartsACalibrationOfTheCurrentDisplay() {
         ScreenModel world(kScenario);
@@ -234,11 +344,17 @@ private slots:
         world.model().setControllerConfigurations(&configurations);
         ScreenSelectionTab page(nullptr, &world.model(), nullptr);
         QString promptText;
+        QPoint promptCentre;
         onNextModal([&](QWidget *modal) {
             promptText = modal->findChild<QPushButton *>("pushButtonRevert")->text();
+            promptCentre = modal->frameGeometry().center();
         });
+        // As at start-up, no panel is shown: the prompt still sits in the middle of the display
+        // it concerns.
         page.processDisplaySet(kDisplay3);
         QCOMPARE(promptText, QStringLiteral("Revert (Selecting in 1 seconds)"));
+        QVERIFY2((promptCentre - QPoint(500, 400)).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(promptCentre.x()).arg(promptCentre.y())));
         QCOMPARE(configurations.written, std::vector<int32_t>({3}));
         QVERIFY2(page.picture()->isAutoCalibrationRunning(),
                  "the prompt only pauses the countdown");
