@@ -35,6 +35,22 @@ set_global_dword() {
   mv "$KORVEX_REGISTRY.new" "$KORVEX_REGISTRY"
 }
 
+# A private desktop for velmora over the folder $1: an X server with two monitors (its id
+# joins the caller's array pids), Qt on it, the folder as the temp folder (so the
+# single-instance lock of other runs on this machine does not count) and the boxes on
+# standard error.
+start_private_desktop() {
+  local work=$1
+  export TMPDIR=$work
+  start_private_x "$work/xvfb.log" || return 1
+  pids+=("$private_x_pid")
+  unset WAYLAND_DISPLAY
+  export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/xdg
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  export_x11_leak_suppressions
+  export KORVEX_MESSAGES_TO_STDERR=1
+}
+
 find_control_panel() {
   find_named_window 'KORVEX Control Panel'
 }
