@@ -60,13 +60,25 @@ TerminationSignals::~TerminationSignals() {
     signalPipe = -1;
 }
 
-void TerminationSignals::readSignal() {
+bool TerminationSignals::requested() {
+    takePendingSignals();
+    return signal_ != 0;
+}
+
+void TerminationSignals::takePendingSignals() {
+    if (!readEnd_.valid()) {
+        return;
+    }
     unsigned char byte = 0;
     while (::read(readEnd_.get(), &byte, 1) == 1) {
         if (signal_ == 0) {
             signal_ = byte;
         }
     }
+}
+
+void TerminationSignals::readSignal() {
+    takePendingSignals();
     if (signal_ != 0) {
         // Ends every event loop, a modal prompt's too; each prompt's owner then cleans up.
         QCoreApplication::exit(exitCode());

@@ -18,12 +18,14 @@ public:
     TerminationSignals(const TerminationSignals &) = delete;
     TerminationSignals &operator=(const TerminationSignals &) = delete;
 
-    // Whether a signal asked the run to end, and the exit code that says which one.
-    bool requested() const { return signal_ != 0; }
+    // Whether a signal asked the run to end, also one that came while no event loop ran, and
+    // the exit code that says which one.
+    bool requested();
     int exitCode() const { return 128 + signal_; }
 
 private:
     void readSignal();
+    void takePendingSignals();
 
     platform::UniqueFd readEnd_;
     platform::UniqueFd writeEnd_;

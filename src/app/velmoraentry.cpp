@@ -109,7 +109,7 @@ std::vector<std::string> commandLineWords(std::vector<std::string> words,
 
 // A signal that came while the window was being built (a modal prompt ran its own loop then)
 // ends the run without starting the loop.
-int runEventLoop(const TerminationSignals &endingSignals) {
+int runEventLoop(TerminationSignals &endingSignals) {
     if (endingSignals.requested()) {
         return endingSignals.exitCode();
     }
@@ -122,7 +122,7 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     // QApplication keeps a reference to the count and takes its own options out.
     int argumentCount = argc;
     QApplication application(argumentCount, argv);
-    const TerminationSignals endingSignals;
+    TerminationSignals endingSignals;
 
     SingleInstance instance;
     switch (instance.acquire()) {
@@ -173,7 +173,8 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
         }
         if (outcome.kind == OptionOutcome::Kind::OneShot) {
             runOneShotAction(model, outcome.action, outcome.value);
-            return 0;
+            // The action runs to its end; a signal meanwhile still shows in the exit code.
+            return endingSignals.requested() ? endingSignals.exitCode() : 0;
         }
     }
 
