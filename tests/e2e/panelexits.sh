@@ -2,9 +2,9 @@
 # The ways out of the control panel and its keys as a desktop user meets them, on a virtual
 # X server with two RandR monitors and the controller emulator (one controller on the first
 # display, two on the second): Escape and Enter after a click inside a page, the prompts on
-# the display with two controllers, and velmora ended by signals, by the loss of the X server
+# the display with two controllers, velmora ended by signals, by the loss of the X server
 # and by kill -9 while a screen cleaning or the touch-assignment prompt holds controllers in
-# calibration mode.
+# calibration mode, and the configuration prompt at start-up.
 #
 #   panelexits.sh VELMORA KORVEX_EMU KORVEX_QWC
 #
@@ -191,10 +191,37 @@ in_calibration_mode 0 || fail "kill -9 unexpectedly left calibration mode"
 ! in_calibration_mode 0 || fail "the next start left the stray calibration mode on"
 echo "ok: after kill -9 the next start of velmora leaves calibration mode"
 
-# Last, as it takes the X server with it: the display lost during a cleaning.
+# The display lost during a cleaning; it takes the X server with it.
 start_cleaning
 kill "$private_x_pid"
 ended_with 1 "the X server went away"
 ! in_calibration_mode 0 || fail "the lost display left calibration mode on"
 sound_back 0 || fail "the lost display left the sound muted"
 echo "ok: the X server lost during a cleaning gives touch and sound back"
+
+# --- 4. the configuration prompt at start-up, on a new X server -------------------------
+start_private_desktop "$work" || fail "no free X display number"
+# With the shipped start-up script the emulated controllers run a frequency none of its
+# configurations sets; a stored configuration number makes the panel offer it back. The
+# second display was touched last, so the panel opens on it, with the pointer there too.
+cp "$here/../../src/script/lua/default.lua" "$KORVEX_PROGRAM_FILES/korvex/"
+set_dword 'SYSTEM\CurrentControlSet\Services\korvexu\Korvexu1' ConfigurationIndex 0
+"$emulator" touch --controller 1 --screen 2600 500 --hold 100 >/dev/null
+xdotool mousemove 2600 500
+"$velmora" >"$work/velmora.out" 2>&1 &
+velmora_pid=$!
+pids+=("$velmora_pid")
+prompt=$(find_window_at 1920 0 1920 1080) || fail "no prompt for the display's two controllers"
+xdotool windowfocus "$prompt" key Escape
+prompt=$(find_named_window '^Form$') || fail "no configuration prompt"
+eval "$(xdotool getwindowgeometry --shell "$prompt")"
+centre_x=$((X + WIDTH / 2)) centre_y=$((Y + HEIGHT / 2))
+[ $((centre_x - 2880)) -le 2 ] && [ $((2880 - centre_x)) -le 2 ] &&
+  [ $((centre_y - 540)) -le 2 ] && [ $((540 - centre_y)) -le 2 ] ||
+  fail "the configuration prompt at start-up is not centred on the second display: $X,$Y ${WIDTH}x$HEIGHT"
+xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT - 20)) click 1
+panel=$(find_control_panel) || fail "no control panel after the configuration prompt"
+sleep 0.5
+panel_keys Escape
+ended_with 0 "Escape"
+echo "ok: the configuration prompt at start-up opens in the middle of the display it concerns"
