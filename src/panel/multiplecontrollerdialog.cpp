@@ -1,7 +1,6 @@
 #include "panel/multiplecontrollerdialog.h"
 
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace korvex::panel {
@@ -21,10 +20,7 @@ void multipleControllerDialog::paintEvent(QPaintEvent *) {
                          "the touch screen you want to configure."));
 }
 
-void multipleControllerDialog::mousePressEvent(QMouseEvent *event) {
-    closedByPress_ = true;
-    pressTimestamp_ = event->timestamp();
-    pressPosition_ = event->globalPosition().toPoint();
+void multipleControllerDialog::mousePressEvent(QMouseEvent *) {
     close();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QPixmap>
-#include <QPoint>
 
 class QMouseEvent;
 class QPaintEvent;
@@ -17,21 +16,12 @@ class multipleControllerDialog : public QDialog {
 public:
     explicit multipleControllerDialog(QWidget *parent);
 
-    // The press that closed the prompt, if one did: when it follows a click on the picture
-    // closely enough, the two make a double click.
-    bool closedByPress() const { return closedByPress_; }
-    quint64 pressTimestamp() const { return pressTimestamp_; }
-    QPoint pressPosition() const { return pressPosition_; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QPixmap background_;
-    bool closedByPress_ = false;
-    quint64 pressTimestamp_ = 0;
-    QPoint pressPosition_;
 };
 
 }  // namespace korvex::panel

@@ -125,14 +125,6 @@ void ScreenSelectionTab::processDisplaySet(int displayNum) {
         prompt.setModal(true);
         const int32_t first = display->controllers.front();
         prompt.exec();
-        // A slow double click opens this prompt with its first click; its second click on
-        // the prompt still means the assignment by touch.
-        if (prompt.closedByPress() &&
-            picture_->completesDoubleClick(displayNum, prompt.pressTimestamp(),
-                                           prompt.pressPosition()) &&
-            picture_->assignControllerByTouch(displayNum)) {
-            return;
-        }
         uint32_t activity = 0;
         int32_t best = deviceModel_->bestControllerOfDisplay(displayNum, activity);
         // Closed without a touch, no controller stands out: the display's own first one is

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <algorithm>
 #include <memory>
 
 #include "model/qwdriverinterface.h"
@@ -34,6 +35,10 @@ ScreenSelectionWidget::ScreenSelectionWidget(QWidget *parent, model::QWDriverInt
     countdown_ = static_cast<int>(deviceModel_->globalSettings()->calibrationTimeIn);
     formatCountdownText();
     connect(&countdownTimer_, &QTimer::timeout, this, &ScreenSelectionWidget::autoCalQTimerTimeout);
+    selectionTimer_.setSingleShot(true);
+    selectionTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&selectionTimer_, &QTimer::timeout, this,
+            &ScreenSelectionWidget::selectDisplayTimerElapsed);
     countdownTimer_.start(countdownInterval);
     if (deviceModel_->displayCount() > 1) {
         setToolTip(translated("Double-click display to associate controller"));
@@ -182,45 +187,43 @@ void ScreenSelectionWidget::mouseReleaseEvent(QMouseEvent *event) {
     if (index < 0) {
         return;
     }
-    releasedDisplay_ = index;
-    releaseTimestamp_ = event->timestamp();
-    releaseGlobalPosition_ = event->globalPosition().toPoint();
     pending_ = index;
     if (assignmentPrompt_ == nullptr) {
-        QTimer::singleShot(selectionDelay, Qt::PreciseTimer, this,
-                           &ScreenSelectionWidget::selectDisplayTimerElapsed);
+        selectionTimer_.start(selectionDelayFor(index));
         stopAutoCalibration();
     }
 }
 
+int ScreenSelectionWidget::selectionDelayFor(int index) const {
+    // Selecting a display with several controllers covers it with a full-screen prompt. Opened
+    // within the double-click time, the prompt would take the second click of a double click,
+    // and the assignment by touch that the double click asks for would never come.
+    const model::DisplayRecord *display = deviceModel_->displayRecord(index);
+    if (deviceModel_->displayCount() > 1 && display != nullptr && display->controllers.size() > 1) {
+        return std::max(selectionDelay, QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    }
+    return selectionDelay;
+}
+
 void ScreenSelectionWidget::mouseDoubleClickEvent(QMouseEvent *event) {
-    const int index = monitorAt(event->position().toPoint());
-    if (index >= 0) {
-        assignControllerByTouch(index);
-    }
-}
-
-bool ScreenSelectionWidget::completesDoubleClick(int index, quint64 pressTimestamp,
-                                                 QPoint pressPosition) const {
-    if (deviceModel_->displayCount() <= 1 || index != releasedDisplay_ ||
-        pressTimestamp < releaseTimestamp_) {
-        return false;
-    }
-    const QStyleHints *hints = QGuiApplication::styleHints();
-    return pressTimestamp - releaseTimestamp_ <=
-               static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
-           (pressPosition - releaseGlobalPosition_).manhattanLength() <=
-               hints->mouseDoubleClickDistance();
-}
-
-bool ScreenSelectionWidget::assignControllerByTouch(int index) {
     if (deviceModel_->displayCount() <= 1) {
-        return false;
+        return;
+    }
+    const int index = monitorAt(event->position().toPoint());
+    if (index < 0) {
+        return;
     }
     stopAutoCalibration();
     auto prompt = std::make_unique<SelectController>(this, deviceModel_, index);
     assignmentPrompt_ = prompt.get();
     prompt->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // The first click's selection, still waiting, happens while the prompt is open: the
+    // display becomes the selected one without asking which of its controllers is meant.
+    const bool selectionWaiting = selectionTimer_.isActive();
+    selectionTimer_.stop();
+    if (selectionWaiting) {
+        selectDisplayTimerElapsed();
+    }
     prompt->exec();
     const bool assigned = !prompt->isCancelled();
     if (assigned) {
@@ -228,7 +231,6 @@ bool ScreenSelectionWidget::assignControllerByTouch(int index) {
     }
     prompt.reset();
     assignmentPrompt_ = nullptr;
-    return assigned;
 }
 
 }  // namespace korvex::panel

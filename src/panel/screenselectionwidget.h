@@ -51,13 +51,6 @@ public:
 
     QSize sizeHint() const override { return {400, 200}; }
 
-    // Opens the touch-assignment prompt for the display and runs it; true when a controller
-    // was assigned to it.
-    bool assignControllerByTouch(int index);
-    // Whether a press at this time and desktop position is the second click of a double click
-    // whose first click selected the display.
-    bool completesDoubleClick(int index, quint64 pressTimestamp, QPoint pressPosition) const;
-
 signals:
     void displaySet(int displayNum);
     void displaySetVisuallyOnly(int displayNum);
@@ -79,6 +72,8 @@ private:
     void layoutMonitors();
     // The first display whose picture holds the point, edges included; -1 none.
     int monitorAt(QPoint position) const;
+    // How long after a release on the display its selection waits.
+    int selectionDelayFor(int index) const;
     void formatCountdownText();
     void emitSelection(int index);
 
@@ -94,11 +89,8 @@ private:
     bool countdownRunning_ = true;
     QString countdownText_;
     QTimer countdownTimer_;
+    QTimer selectionTimer_;
     QPoint releasePosition_;
-    // The last release on a display, for a double click whose second click lands elsewhere.
-    int releasedDisplay_ = -1;
-    quint64 releaseTimestamp_ = 0;
-    QPoint releaseGlobalPosition_;
     SelectController *assignmentPrompt_ = nullptr;
     QPen monitorPen_{Qt::white};
     QBrush monitorBrush_{QColor(48, 80, 160)};

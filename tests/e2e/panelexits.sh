@@ -121,10 +121,7 @@ ended_with 0 "Escape after an abandoned calibration"
 echo "ok: Escape after an abandoned calibration closes the panel"
 
 # --- 2. the display with two controllers -------------------------------------------------
-# The panel lies on the second display, so its full-screen prompt covers the pointer there.
 open_panel
-xdotool windowmove "$panel" 2200 100
-sleep 0.3
 # Digits work after the focus went into the button row.
 panel_keys Tab Tab Tab 2
 prompt=$(find_window_at 1920 0 1920 1080) || fail "key 2 after Tab opened no prompt"
@@ -135,8 +132,9 @@ wait_until "said '1 index detected from multi-controller dialog'" ||
 wait_until "[ \"\$(field '.drivers.usb.selected')\" = 1 ]" || fail "controller 1 is not current"
 echo "ok: digits after Tab; the prompt closed without a touch takes the display's first controller"
 
-# A double click slow enough for the first click's selection to open the prompt: its second
-# click lands on the prompt and still asks for the assignment by touch.
+# A double click slower than the 150 ms of a plain selection, on the display with two
+# controllers: their full-screen prompt, on the other display than the panel, would leave
+# the second click to a panel it blocks; the assignment by touch comes instead.
 double_click_delay=300
 read -r -a point <<<"$panel_display_2"
 xdotool mousemove --window "$panel" "${point[0]}" "${point[1]}" \

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -55,18 +54,6 @@ void onNextModal(Action action) {
     });
     watch->start(20);
 }
-
-// A mouse event at the desktop point with the input system's time stamp, as the X server
-// gives them: what makes two clicks a double click.
-void sendMouse(QWidget *widget, QEvent::Type type, QPoint global, quint64 timestamp) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QMouseEvent event(type, widget->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton,
-                      held, Qt::NoModifier);
-    event.setTimestamp(timestamp);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-constexpr quint64 kFirstRelease = 100000;
 
 void pressKey(QWidget *widget, Qt::Key key, bool &accepted) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar('0' + (key - Qt::Key_0))));
@@ -254,51 +241,65 @@ private slots:
         QCOMPARE(with.count(), 1);
     }
 
-    // A double click slow enough that its first click's selection opens the full-screen prompt
-    // lands its second click on the prompt: that still asks for the touch that assigns a
-    // controller to the display. A second click after the double-click time is a plain close.
-    void slowDoubleClickReachesTheAssignmentPrompt_data() {
-        QTest::addColumn<int>("secondClickAfter");
-        QTest::addColumn<bool>("assignmentAsked");
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        QTest::newRow("within the double-click time") << interval - 100 << true;
-        QTest::newRow("after it") << interval + 200 << false;
+    // Selecting a display with several controllers covers it with a full-screen prompt; that
+    // waits out the double-click time, so a slow double click still reaches the picture and asks
+    // for the assignment by touch, and a single click still brings the prompt.
+    void selectionOfADisplayWithSeveralControllersWaitsForADoubleClick_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("single click") << false;
+        QTest::newRow("slow double click") << true;
     }
-    void slowDoubleClickReachesTheAssignmentPrompt() {
-        QFETCH(int, secondClickAfter);
-        QFETCH(bool, assignmentAsked);
+    void selectionOfADisplayWithSeveralControllersWaitsForADoubleClick() {
+        QFETCH(bool, doubleClick);
         ScreenModel world(kScenario);
         REQUIRE_WORLD(world);
         ScreenSelectionTab page(nullptr, &world.model(), nullptr);
-        // The page lies on the display it picks, so the prompt opens under the pointer.
-        page.move(-1280 + 100, -200 + 100);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         ScreenSelectionWidget *picture = page.picture();
         const QPoint onDisplay5 = picture->monitors()[kDisplay5].widgetRectangle.center();
-        const QPoint pointer = picture->mapToGlobal(onDisplay5);
-        QString assignmentText;
-        onNextModal([&](QWidget *prompt) {
-            QVERIFY(qobject_cast<korvex::panel::multipleControllerDialog *>(prompt) != nullptr);
-            if (assignmentAsked) {
-                onNextModal<korvex::panel::SelectController>([&](QWidget *assignment) {
-                    if (auto *label = assignment->findChild<QLabel *>("label")) {
-                        assignmentText = label->text();
-                    }
-                    QTest::mouseClick(assignment->findChild<QPushButton *>("pushButton"),
-                                      Qt::LeftButton);
-                });
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+
+        // Each prompt that opens is noted, with when, and closed without a touch.
+        QStringList prompts;
+        qint64 firstPromptAfter = -1;
+        QElapsedTimer sinceRelease;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &watch, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible()) {
+                return;
             }
-            sendMouse(prompt, QEvent::MouseButtonPress, pointer,
-                      kFirstRelease + static_cast<quint64>(secondClickAfter));
+            if (prompts.isEmpty()) {
+                firstPromptAfter = sinceRelease.elapsed();
+            }
+            if (auto *assignment = qobject_cast<korvex::panel::SelectController *>(modal)) {
+                prompts << QStringLiteral("assignment");
+                QTest::mouseClick(assignment->findChild<QPushButton *>("pushButton"),
+                                  Qt::LeftButton);
+            } else {
+                prompts << QStringLiteral("several controllers");
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
         });
-        sendMouse(picture, QEvent::MouseButtonPress, pointer, kFirstRelease - 80);
-        sendMouse(picture, QEvent::MouseButtonRelease, pointer, kFirstRelease);
-        QTRY_COMPARE(world.model().currentDisplay(), kDisplay5);
-        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-        QCOMPARE(assignmentText.endsWith(QStringLiteral("display 5.")), assignmentAsked);
-        // Cancelled, the assignment leaves the choice to the display's own first controller.
-        QTRY_COMPARE(world.model().currentController(), 1);
+        watch.start(10);
+
+        QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, onDisplay5);
+        sinceRelease.start();
+        QTest::mouseRelease(picture, Qt::LeftButton, Qt::NoModifier, onDisplay5);
+        if (doubleClick) {
+            // The second click comes well after the 150 ms of a plain selection.
+            QTest::qWait(interval - 100);
+            QTest::mouseDClick(picture, Qt::LeftButton, Qt::NoModifier, onDisplay5);
+        }
+        QTest::qWait(interval + 300);
+        watch.stop();
+
+        QCOMPARE(prompts,
+                 doubleClick ? QStringList{"assignment"} : QStringList{"several controllers"});
+        if (!doubleClick) {
+            QVERIFY2(firstPromptAfter >= interval, qPrintable(QString::number(firstPromptAfter)));
+        }
     }
 
     // The information runs a line longer than the sample text; the picture stays put.
