@@ -282,24 +282,33 @@ void edgeAccelerationWidget::paintShadows(QPainter &painter) const {
     painter.drawPixmap(QRect(right, bottom, kShadow, kShadow), bottomRightShadow_);
 }
 
-void edgeAccelerationWidget::paintLabels(QPainter &painter) const {
-    painter.setFont(QFont("Arial", 12));
+std::array<edgeAccelerationWidget::LabelPlacement, 4> edgeAccelerationWidget::labelPlacements()
+    const {
     // Each label sits just inside its handle, clear of the handle's inward arrow, so that no
     // digit is hidden under it.
     const QRect left = leftHandle();
     const QRect top = topHandle();
     const QRect right = rightHandle();
     const QRect bottom = bottomHandle();
-    painter.drawText(QRect(left.right() + kLabelGap, left.y(), kSideLabelWidth, left.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, leftLabel());
-    painter.drawText(QRect(top.x(), top.bottom() + kLabelGap, top.width(), kLabelHeight),
-                     Qt::AlignHCenter | Qt::AlignTop, topLabel());
-    painter.drawText(
-        QRect(right.x() - kLabelGap - kSideLabelWidth, right.y(), kSideLabelWidth, right.height()),
-        Qt::AlignRight | Qt::AlignVCenter, rightLabel());
-    painter.drawText(
-        QRect(bottom.x(), bottom.y() - kLabelGap - kLabelHeight, bottom.width(), kLabelHeight),
-        Qt::AlignHCenter | Qt::AlignBottom, bottomLabel());
+    return {
+        {{QRect(left.right() + kLabelGap, left.y(), kSideLabelWidth, left.height()),
+          Qt::AlignLeft | Qt::AlignVCenter},
+         {QRect(top.x(), top.bottom() + kLabelGap, top.width(), kLabelHeight),
+          Qt::AlignHCenter | Qt::AlignTop},
+         {QRect(right.x() - kLabelGap - kSideLabelWidth, right.y(), kSideLabelWidth,
+                right.height()),
+          Qt::AlignRight | Qt::AlignVCenter},
+         {QRect(bottom.x(), bottom.y() - kLabelGap - kLabelHeight, bottom.width(), kLabelHeight),
+          Qt::AlignHCenter | Qt::AlignBottom}}};
+}
+
+void edgeAccelerationWidget::paintLabels(QPainter &painter) const {
+    painter.setFont(QFont("Arial", 12));
+    const QString texts[] = {leftLabel(), topLabel(), rightLabel(), bottomLabel()};
+    const std::array<LabelPlacement, 4> placements = labelPlacements();
+    for (size_t index = 0; index < placements.size(); ++index) {
+        painter.drawText(placements[index].area, placements[index].alignment, texts[index]);
+    }
 }
 
 }  // namespace korvex::panel
