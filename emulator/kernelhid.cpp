@@ -85,6 +85,10 @@ void KernelHidDevices::work() {
         for (const Touch &touch : touches) {
             send(touch);
         }
+        // Answers the boot loader gives late go out when they are due.
+        for (const auto &made : devices_) {
+            made.second->forwardAnswers();
+        }
     }
     devices_.clear();
 }

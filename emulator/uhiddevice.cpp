@@ -220,12 +220,19 @@ void UhidDevice::takeOutputReport(const uhid_event &event) {
     const size_t size = std::min<size_t>(event.u.output.size, UHID_DATA_MAX);
     const std::vector<uint8_t> report(event.u.output.data, event.u.output.data + size);
     std::string error;
-    if (world_.hubWriteOutput(device_, report, error) < 0) {
+    if (world_.hubWriteOutput(device_, report, error) >= 0) {
+        forwardAnswers();
+    }
+}
+
+void UhidDevice::forwardAnswers() {
+    if (device_.type != HubDevice::Type::Bootloader) {
         return;
     }
-    // The boot loader answers every report with an input report at once.
+    std::lock_guard<std::mutex> lock(answersMutex_);
     std::vector<uint8_t> answer;
-    if (world_.hubReadInput(device_, kBootloaderReportBytes, 0, answer, error) > 0) {
+    std::string error;
+    while (world_.hubReadInput(device_, kBootloaderReportBytes, 0, answer, error) > 0) {
         sendInput(answer);
     }
 }

@@ -31,6 +31,8 @@ public:
 
     const HubDevice &device() const { return device_; }
     bool sendInput(const std::vector<uint8_t> &report);
+    // A boot loader's answers that are due (some come late), in order, as input reports.
+    void forwardAnswers();
 
 private:
     UhidDevice(platform::UniqueFd fd, platform::UniqueFd stopRead, platform::UniqueFd stopWrite,
@@ -47,6 +49,7 @@ private:
     void takeOutputReport(const uhid_event &event);
     bool write(const uhid_event &event);
 
+    std::mutex answersMutex_;  // one forwarder at a time keeps the answers in order
     std::mutex mutex_;
     std::condition_variable received_;
     std::deque<std::unique_ptr<uhid_event>> events_;

@@ -11,12 +11,6 @@ namespace korvex::link {
 namespace {
 // The boot loader's answer that reaches the caller, from reply byte 1 on.
 constexpr size_t kAnswerBytes = 10;
-// A device answers each report after it took it, a little after the write returned
-// (at once only where the write waits for the answer). Waiting for it keeps each answer
-// with its report, where reading without a pause would hand the caller an empty reply
-// (status 0, "taken") or the answer to the report before; and a sender that waits is
-// never further ahead of the device than one report.
-constexpr int kAnswerWaitMs = 250;
 }  // namespace
 
 int32_t ControllerLink::bootloaderExchange(const uint8_t *report, uint8_t *reply,
@@ -42,13 +36,22 @@ int32_t ControllerLink::bootloaderExchange(const uint8_t *report, uint8_t *reply
     }
     capacity = replyCapacity;
     std::memset(reply, 0, kBootloaderReportSize);
-    uint8_t answer[kBootloaderReportSize] = {};
-    const int received =
-        bootloaderHandle_->readInputReportWithin(answer, sizeof answer, kAnswerWaitMs);
-    if (received > 0) {
-        std::memcpy(reply + 1, answer, std::min(kAnswerBytes, static_cast<size_t>(received)));
-    }
+    readBootloaderAnswer(reply);
     return kLinkDone;
+}
+
+bool ControllerLink::readBootloaderAnswer(uint8_t *reply) {
+    if (!bootloaderHandle_) {
+        return false;
+    }
+    uint8_t answer[kBootloaderReportSize] = {};
+    const int received = bootloaderHandle_->readInputReport(answer, sizeof answer);
+    if (received <= 0) {
+        return false;
+    }
+    std::memset(reply, 0, kBootloaderReportSize);
+    std::memcpy(reply + 1, answer, std::min(kAnswerBytes, static_cast<size_t>(received)));
+    return true;
 }
 
 }  // namespace korvex::link

@@ -44,8 +44,6 @@ public:
     // Reads one input report without a leading report ID. In non-blocking mode
     // returns 0 at once when none is waiting.
     virtual int readInputReport(uint8_t *data, size_t length) = 0;
-    // The same, waiting at most this long for a report in either mode; 0 when none came.
-    virtual int readInputReportWithin(uint8_t *data, size_t length, int milliseconds) = 0;
     virtual bool setNonBlocking(bool nonBlocking) = 0;
     virtual std::wstring productString() = 0;
     // False when the device has none to give (a hidraw device with neither a USB

@@ -33,10 +33,6 @@ int HidapiDevice::readInputReport(uint8_t *data, size_t length) {
     return hid_read(device_, data, length);
 }
 
-int HidapiDevice::readInputReportWithin(uint8_t *data, size_t length, int milliseconds) {
-    return hid_read_timeout(device_, data, length, milliseconds);
-}
-
 bool HidapiDevice::setNonBlocking(bool nonBlocking) {
     return hid_set_nonblocking(device_, nonBlocking ? 1 : 0) == 0;
 }

@@ -21,7 +21,6 @@ public:
     int getFeatureReport(uint8_t *data, size_t length) override;
     int writeOutputReport(const uint8_t *data, size_t length) override;
     int readInputReport(uint8_t *data, size_t length) override;
-    int readInputReportWithin(uint8_t *data, size_t length, int milliseconds) override;
     bool setNonBlocking(bool nonBlocking) override;
     std::wstring productString() override;
     bool attributes(HidAttributes &attributes) override;

@@ -1,6 +1,5 @@
 #include "platform/hidhubdevice.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -88,16 +87,6 @@ int HubHidDevice::getFeatureReport(uint8_t *data, size_t length) {
 }
 
 int HubHidDevice::readInputReport(uint8_t *data, size_t length) {
-    // A blocking read waits as long as hidapi's would: until a report comes or the
-    // hub goes away.
-    return readInput(data, length, nonBlocking_ ? 0 : -1);
-}
-
-int HubHidDevice::readInputReportWithin(uint8_t *data, size_t length, int milliseconds) {
-    return readInput(data, length, std::max(0, milliseconds));
-}
-
-int HubHidDevice::readInput(uint8_t *data, size_t length, int waitMs) {
     if (data == nullptr || length == 0) {
         lastError_ = "no buffer for the input report";
         return -1;
@@ -105,8 +94,10 @@ int HubHidDevice::readInput(uint8_t *data, size_t length, int waitMs) {
     WireWriter request;
     request.u8(hub::kReadInputReport);
     request.u32(static_cast<uint32_t>(length));
-    request.i32(waitMs);
-    return receiveReport(request.bytes(), waitMs < 0 ? -1 : waitMs + timeoutMs_, data, length);
+    // A blocking read waits as long as hidapi's would: until a report comes or the
+    // hub goes away.
+    request.i32(nonBlocking_ ? 0 : -1);
+    return receiveReport(request.bytes(), nonBlocking_ ? timeoutMs_ : -1, data, length);
 }
 
 bool HubHidDevice::setNonBlocking(bool nonBlocking) {

@@ -20,7 +20,6 @@ public:
     int getFeatureReport(uint8_t *data, size_t length) override;
     int writeOutputReport(const uint8_t *data, size_t length) override;
     int readInputReport(uint8_t *data, size_t length) override;
-    int readInputReportWithin(uint8_t *data, size_t length, int milliseconds) override;
     bool setNonBlocking(bool nonBlocking) override;
     std::wstring productString() override;
     bool attributes(HidAttributes &attributes) override;
@@ -33,8 +32,6 @@ private:
     int sendReport(uint8_t opcode, const uint8_t *data, size_t length);
     // A call that returns a report: its bytes go into data. -1 when the hub sent
     // more than fits or a count that disagrees with its bytes.
-    // waitMs: how long the hub waits for a report, -1 until one comes.
-    int readInput(uint8_t *data, size_t length, int waitMs);
     int receiveReport(const std::vector<uint8_t> &request, int timeoutMs, uint8_t *data,
                       size_t length);
 

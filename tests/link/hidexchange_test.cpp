@@ -155,10 +155,6 @@ TEST_F(HidExchangeTest, BootloaderAnswerLandsFromByteOne) {
     std::fill(std::begin(reply), std::end(reply), 0x5A);
     size_t capacity = sizeof reply;
     EXPECT_EQ(link::kLinkDone, link_.bootloaderExchange(report, reply, capacity));
-    // The answer comes a little after the write: the read waits for it, briefly.
-    ASSERT_EQ(1u, bootloader->inputWaitsMs.size());
-    EXPECT_GT(bootloader->inputWaitsMs[0], 0);
-    EXPECT_LE(bootloader->inputWaitsMs[0], 1000);
     ASSERT_EQ(1u, bootloader->outputReports.size());
     EXPECT_EQ(65u, bootloader->outputReports[0].size());
     EXPECT_EQ(0, reply[0]);

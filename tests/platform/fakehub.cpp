@@ -170,11 +170,8 @@ std::vector<uint8_t> FakeHub::answerDeviceCall(uint8_t opcode,
         case hub::kReadInputReport: {
             const uint32_t maximum = reader.u32();
             const int32_t wait = reader.i32();
-            const auto arrived = [this] { return stopping_ || !inputReports_.empty(); };
-            if (wait > 0) {
-                inputArrived_.wait_for(lock, std::chrono::milliseconds(wait), arrived);
-            } else if (wait < 0) {
-                inputArrived_.wait(lock, arrived);
+            if (wait != 0) {
+                inputArrived_.wait(lock, [this] { return stopping_ || !inputReports_.empty(); });
             }
             if (inputReports_.empty()) {
                 return success(0);

@@ -125,22 +125,6 @@ TEST_F(HubHidTest, BlockingReadWaitsForTheReport) {
     later.join();
 }
 
-// Waits in non-blocking mode too: for a report that comes, and not for ever for none.
-TEST_F(HubHidTest, ReadWithinAWaitTakesALaterReportAndGivesUpWithout) {
-    auto device = hid_.openPath(kBootLoaderPath, HidOpenMode::ReadWrite);
-    ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->setNonBlocking(true));
-    uint8_t report[65] = {};
-    EXPECT_EQ(device->readInputReportWithin(report, sizeof report, 20), 0);
-    std::thread later([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        hub_.queueInputReport({0x42, 0x43});
-    });
-    EXPECT_EQ(device->readInputReportWithin(report, sizeof report, 10000), 2);
-    EXPECT_EQ(report[1], 0x43);
-    later.join();
-}
-
 TEST_F(HubHidTest, RefusedCallReportsTheHubsTextAndLeavesDeviceUsable) {
     auto device = hid_.openPath(kControllerPath, HidOpenMode::FeatureOnly);
     ASSERT_NE(device, nullptr);

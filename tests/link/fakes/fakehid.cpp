@@ -45,12 +45,6 @@ public:
         return static_cast<int>(length);
     }
 
-    // The fake's answers are there at once, or never: the wait is noted, not waited.
-    int readInputReportWithin(uint8_t *data, size_t length, int milliseconds) override {
-        state_->inputWaitsMs.push_back(milliseconds);
-        return readInputReport(data, length);
-    }
-
     int readInputReport(uint8_t *data, size_t length) override {
         if (state_->inputReports.empty()) {
             return 0;

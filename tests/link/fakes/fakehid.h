@@ -26,7 +26,6 @@ struct FakeHidDeviceState {
     std::vector<size_t> getFeatureLengths;
     std::vector<std::vector<uint8_t>> outputReports;
     std::deque<std::vector<uint8_t>> inputReports;
-    std::vector<int> inputWaitsMs;  // of each read that waits at most a while
     int opens = 0;
     uint8_t lastCommand = 0;
 };
