@@ -11,17 +11,9 @@ namespace korvex::platform {
 
 namespace fs = std::filesystem;
 
-std::optional<uint16_t> hidrawVersion(const std::string &hidrawPath, uint16_t releaseNumber,
-                                      const std::string &sysfs) {
+std::optional<uint16_t> inputDeviceVersion(const std::string &hidDeviceFolder) {
     std::error_code error;
-    const fs::path hidDevice = fs::canonical(
-        fs::path(sysfs) / "class/hidraw" / fs::path(hidrawPath).filename() / "device", error);
-    if (error) {
-        return std::nullopt;
-    }
-    if (fs::exists(hidDevice.parent_path() / "bInterfaceNumber", error)) {
-        return releaseNumber;  // a USB interface: hidapi read its device's bcdDevice
-    }
+    const fs::path hidDevice(hidDeviceFolder);
     std::vector<fs::path> inputs;
     for (const fs::directory_entry &entry : fs::directory_iterator(hidDevice / "input", error)) {
         inputs.push_back(entry.path());
@@ -39,6 +31,20 @@ std::optional<uint16_t> hidrawVersion(const std::string &hidrawPath, uint16_t re
         }
     }
     return std::nullopt;
+}
+
+std::optional<uint16_t> hidrawVersion(const std::string &hidrawPath, uint16_t releaseNumber,
+                                      const std::string &sysfs) {
+    std::error_code error;
+    const fs::path hidDevice = fs::canonical(
+        fs::path(sysfs) / "class/hidraw" / fs::path(hidrawPath).filename() / "device", error);
+    if (error) {
+        return std::nullopt;
+    }
+    if (fs::exists(hidDevice.parent_path() / "bInterfaceNumber", error)) {
+        return releaseNumber;  // a USB interface: hidapi read its device's bcdDevice
+    }
+    return inputDeviceVersion(hidDevice.string());
 }
 
 }  // namespace korvex::platform

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "platform/hidrawversion.h"
 #include "platform/uniquefd.h"
 
 namespace korvex::platform {
@@ -185,6 +187,33 @@ void SysfsDeviceTree::scanDevice(const std::string &name, std::vector<Entry> &en
     }
 }
 
+void SysfsDeviceTree::scanHidWithoutUsb(std::vector<Entry> &entries) const {
+    for (const fs::path &entry : sortedChildren(fs::path(root_) / "bus/hid/devices")) {
+        const std::string name = entry.filename().string();
+        unsigned vendor = 0;
+        unsigned product = 0;
+        std::error_code error;
+        const fs::path device = fs::canonical(entry, error);
+        if (error || !hidDeviceName(name, vendor, product) ||
+            fs::exists(device.parent_path() / "bInterfaceNumber", error)) {
+            continue;  // HID devices on a USB interface come with their USB device
+        }
+        Entry hid;
+        hid.node.instanceId = format("HID\\VID_%04X&PID_%04X\\", vendor, product) + name;
+        if (const std::optional<uint16_t> version = inputDeviceVersion(device.string())) {
+            hid.node.hardwareIds.push_back(
+                format("HID\\VID_%04X&PID_%04X&REV_%04X", vendor, product, *version));
+        }
+        hid.node.hardwareIds.push_back(format("HID\\VID_%04X&PID_%04X", vendor, product));
+        hid.node.compatibleIds = {"HID_DEVICE"};
+        hid.node.setupClass = "HIDClass";
+        hid.node.description = hidName(device);
+        hid.node.driver = driverOf(device);
+        hid.node.present = true;
+        entries.push_back(hid);
+    }
+}
+
 bool SysfsDeviceTree::scan(std::vector<Entry> &entries, std::string &error) const {
     std::error_code status;
     if (!fs::is_directory(root_, status)) {
@@ -197,6 +226,7 @@ bool SysfsDeviceTree::scan(std::vector<Entry> &entries, std::string &error) cons
             scanDevice(name, entries);
         }
     }
+    scanHidWithoutUsb(entries);
     return true;
 }
 
@@ -222,6 +252,12 @@ RemovalOutcome SysfsDeviceTree::removeNode(const std::string &instanceId) {
     });
     if (entry == entries.end()) {
         outcome.reason = "no device node " + instanceId;
+        return outcome;
+    }
+    if (entry->authorizedPath.empty()) {
+        outcome.reason = entry->node.instanceId +
+                         " has no USB device above it, and the kernel offers no removal "
+                         "of such a device";
         return outcome;
     }
     const fs::path attributePath = fs::path(root_) / entry->authorizedPath;

@@ -11,7 +11,9 @@ namespace korvex::platform {
 // Real USB devices and their HID interfaces from Linux sysfs, named as Windows
 // would name them: USB\VID_vvvv&PID_pppp\<bus-port> with the hardware IDs
 // USB\VID_vvvv&PID_pppp&REV_rrrr and USB\VID_vvvv&PID_pppp, and each HID device
-// below it as HID\VID_vvvv&PID_pppp\<hid device name>. Removing a node
+// below it as HID\VID_vvvv&PID_pppp\<hid device name>, as are HID devices with no USB
+// device above them (made through /dev/uhid, or on another bus); those cannot be
+// removed. Removing a node
 // deauthorises its USB device (or, for a HID node, its USB interface) through the
 // `authorized` attribute, which the kernel lets only root change; the rescan
 // authorises what the removals deauthorised.
@@ -26,10 +28,11 @@ public:
 private:
     struct Entry {
         DeviceNode node;
-        std::string authorizedPath;  // relative to the root
+        std::string authorizedPath;  // relative to the root; empty: not removable
     };
     bool scan(std::vector<Entry> &entries, std::string &error) const;
     void scanDevice(const std::string &name, std::vector<Entry> &entries) const;
+    void scanHidWithoutUsb(std::vector<Entry> &entries) const;
 
     std::string root_;
     DeauthorizationRecord record_;

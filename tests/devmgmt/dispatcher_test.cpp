@@ -75,6 +75,33 @@ TEST_F(SysfsCommands, FindAllListsUsbDevicesAndTheirHidDevices) {
     EXPECT_EQ(noClass.out, "No matching devices found.\n");
 }
 
+// A controller made through /dev/uhid has no USB device above it: it is listed once,
+// with its input device's version, and cannot be removed, which the removal says.
+TEST_F(SysfsCommands, AHidDeviceWithoutUsbIsListedButNotRemoved) {
+    sysfs_.addHidDeviceWithoutUsb("0003:2B6F:0001.0004", "KORVEX USB Touch Controller", 0x0100);
+    const char *const virtualHid = "HID\\VID_2B6F&PID_0001\\0003:2B6F:0001.0004";
+    const auto ids = runCommands(tree_, {"gandrel", "hwids", "HID\\VID_2B6F&PID_0001"});
+    EXPECT_NE(ids.out.find(std::string(virtualHid) +
+                           "\n    Name: KORVEX USB Touch Controller\n    Hardware IDs:\n"
+                           "        HID\\VID_2B6F&PID_0001&REV_0100\n"
+                           "        HID\\VID_2B6F&PID_0001\n"),
+              std::string::npos)
+        << ids.out;
+    // The HID devices on USB interfaces come once, with their USB devices.
+    EXPECT_NE(ids.out.find("3 matching device(s) found."), std::string::npos) << ids.out;
+    const std::string instance = std::string("@") + virtualHid;
+    const auto status = runCommands(tree_, {"gandrel", "status", instance.c_str()});
+    EXPECT_NE(status.out.find("Driver is running (hid-multitouch)."), std::string::npos)
+        << status.out;
+
+    const auto remove = runCommands(tree_, {"gandrel", "remove", "HID\\VID_2B6F&PID_0001"});
+    EXPECT_EQ(remove.code, exit_code::kFailed);
+    EXPECT_NE(remove.out.find(removalLine(virtualHid, "removal failed")), std::string::npos)
+        << remove.out;
+    EXPECT_NE(remove.err.find("has no USB device above it"), std::string::npos) << remove.err;
+    EXPECT_EQ(sysfs_.authorized(sysfs_.interfaceFolder("1-1")), "0");
+}
+
 TEST_F(SysfsCommands, ReEnumerationDeauthorisesTheControllersAndTheRescanBringsThemBack) {
     std::FILE *out = std::tmpfile();
     std::FILE *err = std::tmpfile();

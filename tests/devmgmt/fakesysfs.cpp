@@ -58,6 +58,7 @@ void FakeSysfs::addUsbDevice(const std::string &busPort, uint16_t vendor, uint16
     fs::create_directory_symlink(device, fs::path(root_) / "bus/usb/devices" / busPort);
     const fs::path interface = interfaceFolder(busPort);
     fs::create_directories(interface);
+    writeFile(interface / "bInterfaceNumber", "00");
     writeFile(interface / "bInterfaceClass", "03");
     writeFile(interface / "bInterfaceSubClass", "00");
     writeFile(interface / "bInterfaceProtocol", "00");
@@ -74,7 +75,24 @@ void FakeSysfs::addUsbDevice(const std::string &busPort, uint16_t vendor, uint16
         fs::create_directories(hid);
         writeFile(hid / "uevent", "DRIVER=hid-generic\nHID_NAME=" + productName);
         linkDriver(hid, fs::path(root_) / "bus/hid/drivers/hid-generic");
+        linkHidDevice(hid);
     }
+}
+
+void FakeSysfs::addHidDeviceWithoutUsb(const std::string &name, const std::string &productName,
+                                       uint16_t version) {
+    const fs::path hid = fs::path(root_) / "devices/virtual/misc/uhid" / name;
+    fs::create_directories(hid / "input/input7/id");
+    writeFile(hid / "uevent", "DRIVER=hid-multitouch\nHID_NAME=" + productName);
+    writeFile(hid / "input/input7/id/version", hex(version, 4));
+    linkDriver(hid, fs::path(root_) / "bus/hid/drivers/hid-multitouch");
+    linkHidDevice(hid);
+}
+
+void FakeSysfs::linkHidDevice(const fs::path &hid) const {
+    const fs::path devices = fs::path(root_) / "bus/hid/devices";
+    fs::create_directories(devices);
+    fs::create_directory_symlink(hid, devices / hid.filename());
 }
 
 std::string FakeSysfs::authorized(const std::string &folder) const {

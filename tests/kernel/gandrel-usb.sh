@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # gandrel on a real USB bus: a KORVEX controller made as a USB gadget on dummy_hcd is
 # listed with its IDs, removed (the kernel deauthorises it and its hidraw node goes)
 # and found again by a rescan; a user who is not root cannot remove it.

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The guest offers what the other kernel tests need: the HID, input and USB gadget
 # interfaces of a real kernel.
 source tests/kernel/lib.sh

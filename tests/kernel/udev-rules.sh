@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The package's udev rules on real devices: the hidraw rule tags a KORVEX
 # controller's hidraw node for the logged-in user (uaccess) and leaves another
 # vendor's alone; the co-installer's rule asks systemd for its unit when a
