@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/servedcontroller.h"
+
 namespace korvex::emu {
 
-enum class ControllerKind { Serial, Usb };
+using driver::ControllerKind;
 
 const char *kindName(ControllerKind kind);
 

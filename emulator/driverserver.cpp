@@ -32,7 +32,8 @@ UnixServer::Handler driverDeviceHandler(World &world) {
                 !platform::receiveAll(connectionFd, buffer.data(), length, kSendTimeoutMs)) {
                 return;
             }
-            const DriverAnswer answer = world.driverRequest(ControllerKind::Usb, code, buffer);
+            const driver::DriverAnswer answer =
+                world.driverRequest(ControllerKind::Usb, code, buffer);
             platform::WireWriter writer;
             writer.u32(answer.status);
             writer.u32(static_cast<uint32_t>(answer.data.size()));

@@ -1,8 +1,8 @@
-#include "calibrationpacket.h"
+#include "driver/calibrationpacket.h"
 
 #include <array>
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 namespace {
 
@@ -69,4 +69,4 @@ const std::vector<uint8_t> &defaultLinearizationTable() {
     return table;
 }
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

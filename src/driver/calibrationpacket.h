@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 // One point of a calibration packet: where it belongs on the display's 15 x 15 grid
 // and the raw value measured there.
@@ -30,4 +30,4 @@ std::vector<PacketPoint> packetPoints(const std::vector<uint8_t> &packet);
 // corners mapped onto themselves.
 const std::vector<uint8_t> &defaultLinearizationTable();
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

@@ -2,12 +2,12 @@
 // are sent and store, point conversion, and the touch reports they hand out.
 #include <algorithm>
 
-#include "calibrationpacket.h"
-#include "driversettings.h"
-#include "gridmapping.h"
-#include "world.h"
+#include "driver/calibrationpacket.h"
+#include "driver/driversettings.h"
+#include "driver/gridmapping.h"
+#include "driver/touchdriver.h"
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 namespace {
 
@@ -44,8 +44,9 @@ MappedPoint throughTable(const std::vector<uint8_t> &packet, MappedPoint point) 
 
 }  // namespace
 
-std::optional<DriverAnswer> World::calibrationRequest(uint32_t code, std::vector<uint8_t> &buffer,
-                                                      EmulatedController &controller) {
+std::optional<DriverAnswer> TouchDriver::calibrationRequest(uint32_t code,
+                                                            std::vector<uint8_t> &buffer,
+                                                            ServedController &controller) {
     DriverSettings &current = controller.current;
     TouchState &touch = controller.touch;
     switch (code) {
@@ -99,10 +100,10 @@ std::optional<DriverAnswer> World::calibrationRequest(uint32_t code, std::vector
     }
 }
 
-void World::newTouchReport(EmulatedController &controller, bool firstOfTouch) {
+bool TouchDriver::newTouchReport(ServedController &controller, bool firstOfTouch) {
     TouchState &touch = controller.touch;
     ++touch.sequence;
-    controller.activity = ++touchClock_;
+    controller.activity = clock_.tick();
     const uint32_t state =
         touch.down ? touch_state::kTouching | (firstOfTouch ? touch_state::kTouchDown : 0) : 0;
     touch.raw = TouchReport{touch.x, touch.y, state};
@@ -111,12 +112,12 @@ void World::newTouchReport(EmulatedController &controller, bool firstOfTouch) {
         throughTable(settings.linearization, MappedPoint{touch.x, touch.y});
     touch.linearized = TouchReport{linearized.x, linearized.y, state};
     // In calibration mode touches are reported but do not move the pointer.
-    if (!controller.calibrationMode) {
-        touch.pointer = settings.calibration.empty()
-                            ? linearized
-                            : throughTable(settings.calibration, linearized);
-        reportPointer(controller);
+    if (controller.calibrationMode) {
+        return false;
     }
+    touch.pointer =
+        settings.calibration.empty() ? linearized : throughTable(settings.calibration, linearized);
+    return true;
 }
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "driversettings.h"
-#include "requestbuffer.h"
-#include "world.h"
+#include "driver/driversettings.h"
+#include "driver/requestbuffer.h"
+#include "driver/touchdriver.h"
 
-namespace korvex::emu {
-
-struct World::RequestContext {
-    ControllerKind kind;
-    uint32_t code;
-    std::vector<uint8_t> &buffer;
-    std::vector<EmulatedController *> served;
-    EmulatedController *selected;
-    int addressed = -1;  // position for the log
-};
+namespace korvex::driver {
 
 namespace {
 
@@ -45,30 +36,19 @@ std::string textIn(const std::vector<uint8_t> &buffer) {
 
 }  // namespace
 
-DriverAnswer World::driverRequest(ControllerKind kind, uint32_t code, std::vector<uint8_t> buffer) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const std::vector<uint8_t> received = buffer;
-    RequestContext context{kind, code, buffer, servedBy(kind), selectedIn(kind)};
-    if (context.selected) {
-        pauseUnlocked(lock, context.selected->setup().faults.delayMs);
-        context.served = servedBy(kind);
-        context.selected = selectedIn(kind);
+DriverAnswer TouchDriver::request(uint32_t code, std::vector<uint8_t> &buffer, const Pause &pause,
+                                  ServedController *&addressed) {
+    addressed = nullptr;
+    ServedController *current = selected();
+    if (code == ioctl::kExchangeByte && current) {
+        addressed = current;
+        return exchangeByte(*current, buffer, pause);
     }
-    DriverAnswer answer;
-    if (code == ioctl::kExchangeByte && context.selected) {
-        context.addressed = context.selected->position();
-        answer = exchangeByte(lock, *context.selected, buffer);
-    } else {
-        answer = handleRequest(context);
-    }
-    log_.add(LogEntry{kind == ControllerKind::Serial ? "tunnel" : "usb", context.addressed,
-                      requestName(code), code, received, answer.data,
-                      static_cast<int32_t>(answer.status)});
-    return answer;
+    return handleRequest(code, buffer, addressed);
 }
 
-DriverAnswer World::exchangeByte(std::unique_lock<std::mutex> &lock, EmulatedController &controller,
-                                 const std::vector<uint8_t> &buffer) {
+DriverAnswer TouchDriver::exchangeByte(ServedController &controller,
+                                       const std::vector<uint8_t> &buffer, const Pause &pause) {
     if (buffer.size() < 3) {
         return failure(kInsufficientBuffer);
     }
@@ -80,9 +60,10 @@ DriverAnswer World::exchangeByte(std::unique_lock<std::mutex> &lock, EmulatedCon
     // The firmware answers 0xFF while it is busy; poll it within the caller's time-out.
     constexpr int kPollMs = 10;
     std::optional<uint8_t> reply = controller.pollReply();
-    for (int waited = 0; reply && *reply == 0xFF && waited < timeoutMs && !stopping_;
+    bool stopping = false;
+    for (int waited = 0; reply && *reply == 0xFF && waited < timeoutMs && !stopping;
          waited += kPollMs) {
-        pauseUnlocked(lock, kPollMs);
+        stopping = !pause(kPollMs);
         if (controller.generation() != generation) {
             return failure(kNotConnected);
         }
@@ -94,24 +75,24 @@ DriverAnswer World::exchangeByte(std::unique_lock<std::mutex> &lock, EmulatedCon
     return DriverAnswer{0, {buffer[0], buffer[1], *reply}};
 }
 
-DriverAnswer World::handleRequest(RequestContext &context) {
-    std::vector<uint8_t> &buffer = context.buffer;
-    EmulatedController *selected = context.selected;
-    if (std::strcmp(requestName(context.code), "UNKNOWN") == 0) {
+DriverAnswer TouchDriver::handleRequest(uint32_t code, std::vector<uint8_t> &buffer,
+                                        ServedController *&addressed) {
+    if (std::strcmp(requestName(code), "UNKNOWN") == 0) {
         return failure(driver_status::kInvalidFunction);
     }
-    switch (context.code) {
+    const std::vector<ServedController *> served = served_();
+    switch (code) {
         case ioctl::kGetControllerCount:
-            return answerU32(buffer, static_cast<uint32_t>(context.served.size()));
+            return answerU32(buffer, static_cast<uint32_t>(served.size()));
         case ioctl::kGetControllerList: {
-            const size_t count = context.served.size();
+            const size_t count = served.size();
             if (buffer.size() < count + 1) {
                 return failure(kInsufficientBuffer);
             }
             DriverAnswer answer{0, std::vector<uint8_t>(std::min<size_t>(buffer.size(), 255), 0)};
             answer.data[0] = static_cast<uint8_t>(count);
             for (size_t i = 0; i < count; ++i) {
-                answer.data[i + 1] = static_cast<uint8_t>(context.served[i]->id());
+                answer.data[i + 1] = static_cast<uint8_t>(served[i]->id());
             }
             return answer;
         }
@@ -120,10 +101,10 @@ DriverAnswer World::handleRequest(RequestContext &context) {
                 return failure(kInsufficientBuffer);
             }
             const uint32_t id = readU32(buffer);
-            for (EmulatedController *controller : context.served) {
+            for (ServedController *controller : served) {
                 if (controller->id() == id) {
-                    driverOf(context.kind).selected = controller->position();
-                    context.addressed = controller->position();
+                    selected_ = controller;
+                    addressed = controller;
                     return answerU32(buffer, id);
                 }
             }
@@ -134,24 +115,25 @@ DriverAnswer World::handleRequest(RequestContext &context) {
                 return failure(kInsufficientBuffer);
             }
             DriverAnswer answer{0, std::vector<uint8_t>(8, 0)};
-            writeU32(answer.data, 0, driverOf(context.kind).setup.ready ? 1 : 0);
+            writeU32(answer.data, 0, ready_ ? 1 : 0);
             return answer;
         }
         default:
             break;
     }
     // Every other request addresses the selected controller.
+    ServedController *selected = this->selected();
     if (!selected) {
         return failure(kNotConnected);
     }
-    context.addressed = selected->position();
-    if (auto answer = calibrationRequest(context.code, buffer, *selected)) {
+    addressed = selected;
+    if (auto answer = calibrationRequest(code, buffer, *selected)) {
         return std::move(*answer);
     }
     DriverSettings &current = selected->current;
-    switch (context.code) {
+    switch (code) {
         case ioctl::kGetUnitNumber:
-            return answerU32(buffer, selected->setup().unit);
+            return answerU32(buffer, selected->unit());
         case ioctl::kGetControllerDisplay:
             return answerText(buffer, current.displayName, kDisplayTextSize);
         case ioctl::kGetActivity:
@@ -235,11 +217,11 @@ DriverAnswer World::handleRequest(RequestContext &context) {
     }
 }
 
-DriverAnswer World::saveSettings(EmulatedController &controller, unsigned groups) {
+DriverAnswer TouchDriver::saveSettings(ServedController &controller, unsigned groups) {
     copySettingGroups(controller.current, controller.stored, groups);
     const ParameterStore store(hive_, parametersKeyOf(controller));
     return store.save(controller.stored, groups) ? DriverAnswer{}
                                                  : failure(driver_status::kGeneralFailure);
 }
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

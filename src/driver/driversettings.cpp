@@ -1,11 +1,8 @@
-#include "driversettings.h"
+#include "driver/driversettings.h"
 
-#include <QJsonArray>
-
-#include "hex.h"
 #include "platform/registry.h"
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 using platform::RegistryKey;
 using platform::RegistryValue;
@@ -65,24 +62,6 @@ std::vector<uint8_t> packArea(const std::array<uint32_t, 6> &area) {
 }
 
 }  // namespace
-
-QJsonObject DriverSettings::toJson() const {
-    QJsonObject json;
-    json["touch_settings"] = static_cast<qint64>(touchSettings);
-    json["right_click_delay"] = static_cast<qint64>(rightClickDelay);
-    json["right_click_area"] = static_cast<qint64>(rightClickArea);
-    json["calibration"] = QString::fromStdString(toHex(calibration));
-    json["linearization"] = QString::fromStdString(toHex(linearization));
-    json["edge_acceleration"] = QString::fromStdString(toHex(edgeAcceleration));
-    QJsonArray area;
-    for (const uint32_t entry : displayArea) {
-        area.append(static_cast<qint64>(static_cast<int32_t>(entry)));
-    }
-    json["display_area"] = area;
-    json["display_name"] = QString::fromStdString(displayName);
-    json["ee_enable"] = eeEnable ? QJsonValue(static_cast<qint64>(*eeEnable)) : QJsonValue();
-    return json;
-}
 
 void copySettingGroups(const DriverSettings &from, DriverSettings &to, unsigned groups) {
     if (groups & ParameterStore::kTouch) {
@@ -181,4 +160,4 @@ bool ParameterStore::save(const DriverSettings &settings, unsigned groups) const
     return saved;
 }
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

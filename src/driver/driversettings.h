@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QJsonObject>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "calibrationpacket.h"
+#include "driver/calibrationpacket.h"
 
 namespace korvex::platform {
 class RegistryHive;
 }
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 // What a touch driver holds per controller. The driver keeps two copies: the one in
 // effect (sent in this run) and the stored one that survives a restart.
@@ -28,8 +27,6 @@ struct DriverSettings {
     std::string displayName;
     // The program's EEPROM switch, which the driver only reads.
     std::optional<uint32_t> eeEnable;
-
-    QJsonObject toJson() const;
 };
 
 // The stored copy lives under the controller's parameters key, beside the values
@@ -63,4 +60,4 @@ private:
 // Copies the values of the ParameterStore groups named in `groups`.
 void copySettingGroups(const DriverSettings &from, DriverSettings &to, unsigned groups);
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

@@ -1,11 +1,11 @@
-#include "gridmapping.h"
+#include "driver/gridmapping.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <optional>
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 namespace {
 
@@ -129,4 +129,4 @@ MappedPoint GridMapping::map(int32_t x, int32_t y) const {
     return MappedPoint{roundToRange(mappedX * kRange), roundToRange(mappedY * kRange)};
 }
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "calibrationpacket.h"
-#include "latticemapping.h"
+#include "driver/calibrationpacket.h"
+#include "driver/latticemapping.h"
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 struct MappedPoint {
     int32_t x = 0;
@@ -49,4 +49,4 @@ private:
     std::array<double, kTerms> yCorrection_{};
 };
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

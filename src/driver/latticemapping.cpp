@@ -1,13 +1,13 @@
-#include "latticemapping.h"
+#include "driver/latticemapping.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
 
-#include "gridmapping.h"
+#include "driver/gridmapping.h"
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 namespace {
 
@@ -181,4 +181,4 @@ GridPosition LatticeMapping::map(double x, double y) const {
                         top + best.v * (targetY_[bestRow + 1] - top)};
 }
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

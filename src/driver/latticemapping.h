@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "calibrationpacket.h"
+#include "driver/calibrationpacket.h"
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 // A grid position before the driver rounds it.
 struct GridPosition {
@@ -52,4 +52,4 @@ private:
     std::vector<Raw> raw_;          // row-major: rows of targetX_.size() columns
 };
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

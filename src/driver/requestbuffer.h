@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "requestcodes.h"
+#include "driver/requestcodes.h"
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 struct DriverAnswer {
     uint32_t status = 0;
@@ -37,4 +37,4 @@ inline DriverAnswer answerU32(const std::vector<uint8_t> &buffer, uint32_t value
     return answer;
 }
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

@@ -1,6 +1,6 @@
-#include "requestcodes.h"
+#include "driver/requestcodes.h"
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 const char *requestName(uint32_t code) {
     switch (code) {
@@ -69,4 +69,4 @@ const char *requestName(uint32_t code) {
     }
 }
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 // The touch drivers' device requests.
 namespace ioctl {
@@ -52,4 +52,4 @@ inline constexpr uint32_t kInsufficientBuffer = 122;  // buffer too short for th
 inline constexpr uint32_t kNotConnected = 1167;       // no controller selected or present
 }  // namespace driver_status
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

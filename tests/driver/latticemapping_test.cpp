@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "gridmapping.h"
+#include "driver/gridmapping.h"
 
-namespace korvex::emu {
+namespace korvex::driver {
 namespace {
 
 constexpr double kRange = 4095.0;
@@ -234,4 +234,4 @@ TEST(LatticeMapping, InvertedAxesAndPointsFarOutside) {
 }
 
 }  // namespace
-}  // namespace korvex::emu
+}  // namespace korvex::driver
