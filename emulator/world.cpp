@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "driver/desktoparea.h"
 #include "platform/registry.h"
 #include "scenario.h"
 #include "screenmount.h"
@@ -297,29 +298,19 @@ void World::reportPointer(const EmulatedController &controller) {
     if (!pointerListener_ || desktopWidth_ <= 0 || desktopHeight_ <= 0) {
         return;
     }
-    const driver::MappedPoint &pointer = controller.touch.pointer;
-    const auto &area = controller.current.displayArea;
-    double left = 0;
-    double top = 0;
-    double width = 1;
-    double height = 1;
-    if (area[0] != 0 && area[3] != 0) {
-        // The display area: the display's share of the desktop in 1/4096 and its left
-        // or top edge in 1/65536, for each axis.
-        width = area[0] / 4096.0;
-        left = area[1] / 65536.0;
-        height = area[3] / 4096.0;
-        top = area[4] / 65536.0;
-    } else if (controller.setup().screen.mounted) {
+    const ScreenMount &mount = controller.setup().screen;
+    driver::DesktopArea display;
+    if (const auto area = driver::desktopAreaOf(controller.current.displayArea)) {
+        display = *area;
+    } else if (mount.mounted) {
         // No display assigned yet: the display the sensor is mounted on.
-        const ScreenMount &mount = controller.setup().screen;
-        left = static_cast<double>(mount.x) / desktopWidth_;
-        top = static_cast<double>(mount.y) / desktopHeight_;
-        width = static_cast<double>(mount.width) / desktopWidth_;
-        height = static_cast<double>(mount.height) / desktopHeight_;
+        display.left = static_cast<double>(mount.x) / desktopWidth_;
+        display.top = static_cast<double>(mount.y) / desktopHeight_;
+        display.width = static_cast<double>(mount.width) / desktopWidth_;
+        display.height = static_cast<double>(mount.height) / desktopHeight_;
     }
-    pointerListener_(PointerPlacement{left + width * pointer.x / 4095.0,
-                                      top + height * pointer.y / 4095.0, controller.touch.down});
+    const driver::DesktopPoint placed = display.place(controller.touch.pointer);
+    pointerListener_(PointerPlacement{placed.x, placed.y, controller.touch.down});
 }
 
 }  // namespace korvex::emu

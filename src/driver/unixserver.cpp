@@ -1,4 +1,4 @@
-#include "unixserver.h"
+#include "driver/unixserver.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 #include "platform/wire.h"
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 UnixServer::UnixServer(std::string path, Handler handler)
     : path_(std::move(path)), handler_(std::move(handler)) {}
@@ -139,4 +139,4 @@ void UnixServer::stop() {
     ::unlink(path_.c_str());
 }
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-namespace korvex::emu {
+namespace korvex::driver {
 
 // A listening Unix stream socket with one thread per open connection. The handler
 // owns the connection until it returns; the server closes it afterwards. Threads
@@ -46,4 +46,4 @@ private:
     bool started_ = false;
 };
 
-}  // namespace korvex::emu
+}  // namespace korvex::driver
