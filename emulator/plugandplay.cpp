@@ -1,6 +1,7 @@
 // The entries Windows and the drivers keep in the hive about the controllers.
 #include <cstdio>
 
+#include "driver/deviceentries.h"
 #include "platform/registry.h"
 #include "world.h"
 
@@ -11,30 +12,13 @@ using platform::RegistryValue;
 
 namespace {
 
-constexpr const char *kUsbDevices = "SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_2B6F&PID_0001\\";
 constexpr const char *kSerialDevices = "SYSTEM\\CurrentControlSet\\Enum\\Root\\KORVEXS\\";
-constexpr const char *kHidClass = "{745a17a0-74d3-11d0-b6fe-00a0c90f57da}";
 constexpr const char *kHidInterfaceClass = "{4d1e55b2-f16f-11cf-88cb-001111000030}";
-
-std::string usbInstancePath(const ControllerSetup &setup) {
-    return "USB\\VID_2B6F&PID_0001\\" + setup.instanceId;
-}
 
 std::string serialInstanceId(const ControllerSetup &setup) {
     char text[16];
     std::snprintf(text, sizeof text, "%04u", setup.id);
     return text;
-}
-
-RegistryValue multiString(const std::vector<std::string> &entries) {
-    RegistryValue value;
-    value.type = platform::registry_type::kMultiString;
-    for (const std::string &entry : entries) {
-        value.data.insert(value.data.end(), entry.begin(), entry.end());
-        value.data.push_back(0);
-    }
-    value.data.push_back(0);
-    return value;
 }
 
 }  // namespace
@@ -45,7 +29,7 @@ std::string World::parametersKeyOf(const EmulatedController &controller) {
 
 std::string EmulatedController::instancePath() const {
     return kind() == ControllerKind::Serial ? "Root\\KORVEXS\\" + serialInstanceId(setup())
-                                            : usbInstancePath(setup());
+                                            : driver::usbInstancePath(setup().instanceId);
 }
 
 std::string World::hubPathOf(const EmulatedController &controller) const {
@@ -73,18 +57,8 @@ void World::writeDeviceKey(const EmulatedController &controller) {
         }
         return;
     }
-    if (hive_.createKey(kUsbDevices + setup.instanceId, key) !=
-        platform::registry_error::kSuccess) {
-        return;
-    }
-    // The driver reports the instance number behind the class as the controller ID.
-    char driver[64];
-    std::snprintf(driver, sizeof driver, "%s\\%04u", kHidClass, setup.id);
-    key.setValue("ParentIdPrefix", RegistryValue::string(setup.parentIdPrefix));
-    key.setValue("Driver", RegistryValue::string(driver));
-    key.setValue("Service", RegistryValue::string("korvexu"));
-    key.setValue("HardwareID",
-                 multiString({"USB\\VID_2B6F&PID_0001&REV_0100", "USB\\VID_2B6F&PID_0001"}));
+    driver::writeUsbDeviceKey(
+        hive_, driver::UsbDeviceEntry{setup.id, setup.instanceId, setup.parentIdPrefix});
 }
 
 void World::writeHiveEntries() {
