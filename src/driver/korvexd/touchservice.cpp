@@ -76,6 +76,12 @@ DriverAnswer TouchService::request(uint32_t code, std::vector<uint8_t> buffer) {
     // Command bytes are refused at once, so nothing here ever waits for a firmware.
     const DriverAnswer answer = driver_.request(
         code, buffer, [](int) { return false; }, addressed);
+    if (answer.status == driver_status::kSuccess && addressed &&
+        (code == ioctl::kEnterCalibrationMode || code == ioctl::kLeaveCalibrationMode)) {
+        logLine(named(*static_cast<UsbController *>(addressed)) +
+                (code == ioctl::kEnterCalibrationMode ? " enters" : " leaves") +
+                " calibration mode");
+    }
     if (isSave(code) && answer.status != driver_status::kSuccess) {
         logLine(std::string(requestName(code)) + " failed with status " +
                 std::to_string(answer.status) + ": the settings could not be stored in the hive " +
