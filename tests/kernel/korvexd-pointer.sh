@@ -68,14 +68,18 @@ echo "ok: a hold is a right click"
 [ "$(driver_request 0x222218 0000000000000000)" = "0 " ] || lane_fail "IOCTL_SET_RIGHT_CLICK refused"
 
 # Unplugged mid-touch: the button goes up, the controller leaves the list.
+presses() { grep -c "BTN_LEFT 1" "$work/pointer.events" || true; }
+pressed_after() { [ "$(presses)" -gt "$1" ]; }
 before=$(releases)
+pressed=$(presses)
 "$EMU" press --controller 0 --screen 800 600 >/dev/null
-lane_wait_for 5 grep -q "BTN_LEFT 1" <(tail -5 "$work/pointer.events")
+lane_wait_for 5 pressed_after "$pressed"
 "$EMU" unplug --controller 0 >/dev/null
 lane_wait_for 5 released_after "$before"
 lane_wait_for 5 grep -q " is gone" "$work/korvexd.log"
 [ "$(driver_request 0x2220C8 00000000)" = "0 00000000" ] || lane_fail "the unplugged controller is still listed"
 "$EMU" plug --controller 0 >/dev/null
-lane_wait_for 10 test "$(grep -c "^reading /dev/input/event" "$work/korvexd.log")" -ge 2
+reading_again() { [ "$(grep -c "^reading /dev/input/event" "$work/korvexd.log")" -ge 2 ]; }
+lane_wait_for 10 reading_again
 [ "$(driver_request 0x2220C8 00000000)" = "0 01000000" ] || lane_fail "the plugged controller is not listed"
 echo "ok: unplugged mid-touch lifts the button; plugged again it is served"
