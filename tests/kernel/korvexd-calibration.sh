@@ -16,9 +16,10 @@ list=$(driver_request 0x2220CC "$(printf '00%.0s' $(seq 255))")
 [ "$(driver_request 0x22218C 0000000000000000)" = "0 0100000000000000" ] || lane_fail "driver not ready"
 [ "$(hive_text 'SYSTEM\CurrentControlSet\Services\korvexu\Enum' Count)" = dword:00000001 ] ||
   lane_fail "no Enum list in the hive: $(cat "$KORVEX_REGISTRY")"
-instance=$(hive_text 'SYSTEM\CurrentControlSet\Services\korvexu\Enum' 0)
-device_key="SYSTEM\\CurrentControlSet\\Enum\\${instance//\"/}"
-[ "$(hive_text "$device_key" Driver)" = '"{745a17a0-74d3-11d0-b6fe-00a0c90f57da}\0001"' ] ||
+instance=$(sed -n 's/^"0"="USB\\\\VID_2B6F&PID_0001\\\\\(.*\)"$/\1/p' "$KORVEX_REGISTRY")
+[ -n "$instance" ] || lane_fail "no Enum entry in the hive: $(cat "$KORVEX_REGISTRY")"
+grep -A2 -F "\\USB\\VID_2B6F&PID_0001\\$instance]" "$KORVEX_REGISTRY" |
+  grep -qF '"Driver"="{745a17a0-74d3-11d0-b6fe-00a0c90f57da}\\0001"' ||
   lane_fail "no device key for $instance: $(cat "$KORVEX_REGISTRY")"
 echo "ok: listed with its hive entries ($instance)"
 

@@ -19,6 +19,11 @@ lane_wait_for 20 calibration_entered 0
 touch_targets 4 5
 wait "$run" || lane_fail "velmora -q 4 failed: $(cat "$work/velmora.log")"
 
+# Tied to the right half of a desktop of two such displays side by side (3840 x 1080).
+[ "$(driver_request 0x222240 000800000080000000f80000001000000000000080430000)" = "0 " ] ||
+  lane_fail "IOCTL_SET_DISPLAY_AREA refused"
+[ "$(driver_request 0x222250 '')" = "0 " ] || lane_fail "IOCTL_SAVE_DISPLAY refused"
+
 # The emulator's own driver with the same stored settings: a second world, with its
 # driver, over a copy of the hive.
 reference=$work/reference
@@ -35,7 +40,7 @@ import json, sys
 c = json.load(sys.stdin)["controllers"][0]
 a, p = c["sent"]["display_area"], c["touch"]["pointer"]
 assert a[0] and a[3], "no display area"
-print(round((a[1] / 65536 + a[0] / 4096 * p["x"] / 4095) * 1920, 2),
+print(round((a[1] / 65536 + a[0] / 4096 * p["x"] / 4095) * 3840, 2),
       round((a[4] / 65536 + a[3] / 4096 * p["y"] / 4095) * 1080, 2))'
 }
 
@@ -49,7 +54,7 @@ for point in "960 540" "100 80" "1800 1000" "30 1050" "1500 200"; do
   "$EMU" touch --controller 0 --screen "$x" "$y" --hold 100 >/dev/null
   lane_wait_for 5 released_after "$before"
   read -r want_x want_y <<<"$(reference_pixel "$x" "$y")"
-  got_x=$(awk -v v="$(last_axis ABS_X)" 'BEGIN { printf "%.2f", v * 1920 / 65536 }')
+  got_x=$(awk -v v="$(last_axis ABS_X)" 'BEGIN { printf "%.2f", v * 3840 / 65536 }')
   got_y=$(awk -v v="$(last_axis ABS_Y)" 'BEGIN { printf "%.2f", v * 1080 / 65536 }')
   awk -v a="$got_x" -v b="$want_x" -v c="$got_y" -v d="$want_y" \
     'BEGIN { exit !((a - b) ^ 2 <= 4 && (c - d) ^ 2 <= 4) }' ||
