@@ -249,8 +249,7 @@ void TouchService::readTouches(uint32_t id, Time now) {
         logLine(named(*controller) + " reported " + std::to_string(outside) +
                 " position(s) outside its axis ranges; they were clamped to the edge");
     }
-    controller->windowReports += samples.size();
-    notePace(*controller, now);
+    notePace(*controller, samples.size(), now);
     if (controller->reader()->closed()) {
         logLine("stopped reading the touch screen of " + named(*controller) + ": " + error);
         controller->setReader(nullptr);
@@ -259,19 +258,19 @@ void TouchService::readTouches(uint32_t id, Time now) {
 
 // A storm of reports is served all the same (each is cheap); it is worth one line a
 // second in the log, since a healthy controller reports every 10 ms.
-void TouchService::notePace(UsbController &controller, Time now) {
+void TouchService::notePace(UsbController &controller, size_t reports, Time now) {
     const uint64_t nowUs = static_cast<uint64_t>(now.count());
-    if (nowUs - controller.windowStart < 1000000) {
-        if (controller.windowReports > kStormReports && !controller.stormReported) {
-            logLine(named(controller) + " sends a storm of reports: more than " +
-                    std::to_string(kStormReports) + " within a second");
-            controller.stormReported = true;
-        }
-        return;
+    if (nowUs - controller.windowStart >= 1000000) {
+        controller.windowStart = nowUs;
+        controller.windowReports = 0;
+        controller.stormReported = false;
     }
-    controller.windowStart = nowUs;
-    controller.windowReports = 0;
-    controller.stormReported = false;
+    controller.windowReports += reports;
+    if (controller.windowReports > kStormReports && !controller.stormReported) {
+        logLine(named(controller) + " sends a storm of reports: more than " +
+                std::to_string(kStormReports) + " within a second");
+        controller.stormReported = true;
+    }
 }
 
 void TouchService::takeSample(UsbController &controller, MappedPoint raw, bool down, Time time) {

@@ -28,8 +28,9 @@ namespace korvex::driver {
 class TouchService {
 public:
     using Time = std::chrono::microseconds;
-    // A controller that sends more reports than this within a second is storming.
-    static constexpr uint64_t kStormReports = 1000;
+    // A controller that sends more reports than this within a second is storming: five
+    // times what a healthy one sends.
+    static constexpr uint64_t kStormReports = 500;
 
     // `pointer` may be null: touches are then reported to requests only.
     TouchService(const platform::RegistryHive &hive,
@@ -56,7 +57,7 @@ private:
     void writeList();
     // One position of the finger, in raw units, or its lift.
     void takeSample(UsbController &controller, MappedPoint raw, bool down, Time time);
-    void notePace(UsbController &controller, Time now);
+    void notePace(UsbController &controller, size_t reports, Time now);
     void emit(const std::vector<PointerEvent> &events);
     uint32_t idFor(const std::string &port);
 
