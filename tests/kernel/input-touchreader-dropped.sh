@@ -4,11 +4,7 @@ source tests/kernel/lib.sh
 source tests/platform/input/lanehelpers.sh
 set -e
 
-probe_start screen touchscreen "KORVEX test touchscreen" 4095
-probe_wait screen '^node /dev/input/event'
-node=$(sed -n 's/^node //p' "$TMPDIR/screen.out")
-probe_start reader read "$node"
-probe_wait reader '^range '
+touchscreen_with_reader 4095
 probe_send screen "down 1 1"
 probe_wait reader '^sample 1 1 down$'
 

@@ -5,12 +5,7 @@ source tests/kernel/lib.sh
 source tests/platform/input/lanehelpers.sh
 set -e
 
-probe_start screen touchscreen "KORVEX test touchscreen" 3000
-probe_wait screen '^node /dev/input/event'
-node=$(sed -n 's/^node //p' "$TMPDIR/screen.out")
-
-probe_start reader read "$node"
-probe_wait reader '^range '
+touchscreen_with_reader 3000
 # Another reader that does not grab still opens the node, but sees nothing of the touches.
 evtest_start bystander "$node" --wait 2
 if "$EVTEST" read "$node" --grab --wait 1 2>"$TMPDIR/grab.err"; then
@@ -39,8 +34,7 @@ LINES
 
 # A node that is no touch screen is refused.
 probe_start pointer pointer "KORVEX test pointer"
-probe_wait pointer '^node '
-pointer=$(sed -n 's/^node //p' "$TMPDIR/pointer.out")
+pointer=$(probe_node pointer)
 if "$PROBE" read "$pointer" 2>"$TMPDIR/refused.err"; then
   lane_fail "the pointer device was read as a touch screen"
 fi
