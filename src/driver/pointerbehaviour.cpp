@@ -74,11 +74,11 @@ std::vector<PointerEvent> PointerBehaviour::touch(int x, int y, bool down, Time 
     std::vector<PointerEvent> events = advance(time);
     if (down && phase_ == Phase::Up) {
         active_ = settings_;
-        fingerDown(accelerated(x, y), time, events);
+        startTouch(accelerated(x, y), time, events);
     } else if (down) {
-        fingerMove(accelerated(x, y), events);
+        moveTouch(accelerated(x, y), events);
     } else if (phase_ != Phase::Up) {
-        fingerUp(time, events);
+        endTouch(time, events);
     }
     return events;
 }
@@ -94,6 +94,16 @@ std::vector<PointerEvent> PointerBehaviour::advance(Time now) {
     return events;
 }
 
+std::vector<PointerEvent> PointerBehaviour::cancel() {
+    std::vector<PointerEvent> events;
+    if (phase_ == Phase::Pressed) {
+        events.push_back(
+            {PointerEvent::Kind::Release, PointerEvent::Button::Left, pointer_.x, pointer_.y});
+    }
+    phase_ = Phase::Up;
+    return events;
+}
+
 std::optional<PointerBehaviour::Time> PointerBehaviour::deadline() const {
     if (phase_ != Phase::Holding) {
         return std::nullopt;
@@ -101,7 +111,7 @@ std::optional<PointerBehaviour::Time> PointerBehaviour::deadline() const {
     return downTime_ + std::chrono::milliseconds(active_.rightClickDelay);
 }
 
-void PointerBehaviour::fingerDown(Point point, Time time, std::vector<PointerEvent> &events) {
+void PointerBehaviour::startTouch(Point point, Time time, std::vector<PointerEvent> &events) {
     mode_ = touchModeOf(active_.touchSettings);
     rightClick_ =
         mode_ != TouchMode::TouchUp && active_.rightClickDelay != 0 && active_.rightClickArea != 0;
@@ -123,7 +133,7 @@ void PointerBehaviour::fingerDown(Point point, Time time, std::vector<PointerEve
     }
 }
 
-void PointerBehaviour::fingerMove(Point point, std::vector<PointerEvent> &events) {
+void PointerBehaviour::moveTouch(Point point, std::vector<PointerEvent> &events) {
     finger_ = point;
     switch (phase_) {
         case Phase::Holding:
@@ -132,7 +142,7 @@ void PointerBehaviour::fingerMove(Point point, std::vector<PointerEvent> &events
             if (!withinSquare(touchStart_, point, active_.rightClickArea)) {
                 resolveLeft(events);
                 if (phase_ == Phase::Pressed) {
-                    fingerMove(point, events);
+                    moveTouch(point, events);
                 }
             }
             return;
@@ -149,7 +159,7 @@ void PointerBehaviour::fingerMove(Point point, std::vector<PointerEvent> &events
     }
 }
 
-void PointerBehaviour::fingerUp(Time time, std::vector<PointerEvent> &events) {
+void PointerBehaviour::endTouch(Time time, std::vector<PointerEvent> &events) {
     switch (phase_) {
         case Phase::Holding:
             resolveLeft(events);

@@ -101,6 +101,10 @@ public:
 
     std::vector<PointerEvent> touch(int x, int y, bool down, Time time);
     std::vector<PointerEvent> advance(Time now);
+    // Ends a touch without the click a lift could give (the driver enters calibration
+    // mode, or stops reading the controller): a held button is released where the
+    // pointer is; a pending hold and a Touch Up touch give nothing.
+    std::vector<PointerEvent> cancel();
     // When advance() has something to do; nothing while no hold is pending.
     std::optional<Time> deadline() const;
     bool fingerDown() const { return phase_ != Phase::Up; }
@@ -117,9 +121,9 @@ private:
         Time time{0};
     };
 
-    void fingerDown(Point point, Time time, std::vector<PointerEvent> &events);
-    void fingerMove(Point point, std::vector<PointerEvent> &events);
-    void fingerUp(Time time, std::vector<PointerEvent> &events);
+    void startTouch(Point point, Time time, std::vector<PointerEvent> &events);
+    void moveTouch(Point point, std::vector<PointerEvent> &events);
+    void endTouch(Time time, std::vector<PointerEvent> &events);
     void resolveLeft(std::vector<PointerEvent> &events);
     void click(PointerEvent::Button button, Point point, std::vector<PointerEvent> &events);
     void moveTo(Point point, std::vector<PointerEvent> &events);

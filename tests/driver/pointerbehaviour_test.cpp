@@ -200,6 +200,33 @@ TEST(PointerBehaviourTest, DeadlineIsThereOnlyWhileAHoldIsPending) {
     EXPECT_FALSE(behaviour.fingerDown());
 }
 
+TEST(PointerBehaviourTest, CancelEndsATouchWithoutAClick) {
+    struct CancelCase {
+        const char *what;
+        PointerSettings settings;
+        std::vector<std::string> events;
+    };
+    const std::vector<CancelCase> cases = {
+        {"a held button is released", settingsWith(kNormal), {"release left 30 40"}},
+        {"a pending hold gives nothing", settingsWith(kNormal, 500, 20), {}},
+        {"a touch up touch gives nothing", settingsWith(kTouchUp), {}},
+    };
+    for (const CancelCase &cancelCase : cases) {
+        PointerBehaviour behaviour(cancelCase.settings);
+        behaviour.touch(30, 40, true, milliseconds(0));
+        std::vector<std::string> trace;
+        for (const PointerEvent &event : behaviour.cancel()) {
+            trace.push_back(describe(event));
+        }
+        EXPECT_EQ(trace, cancelCase.events) << cancelCase.what;
+        EXPECT_FALSE(behaviour.fingerDown()) << cancelCase.what;
+        EXPECT_FALSE(behaviour.deadline()) << cancelCase.what;
+        // Neither the lift that follows nor time passing brings a click.
+        EXPECT_TRUE(behaviour.advance(milliseconds(1000)).empty()) << cancelCase.what;
+        EXPECT_TRUE(behaviour.touch(30, 40, false, milliseconds(1000)).empty()) << cancelCase.what;
+    }
+}
+
 TEST(PointerBehaviourTest, NewSettingsTakeEffectWithTheNextTouch) {
     PointerBehaviour behaviour(settingsWith(kNormal));
     behaviour.touch(10, 10, true, milliseconds(0));

@@ -6,8 +6,7 @@ source tests/platform/input/lanehelpers.sh
 set -e
 
 probe_start pointer pointer "KORVEX test pointer"
-probe_wait pointer '^node /dev/input/event'
-node=$(sed -n 's/^node //p' "$TMPDIR/pointer.out")
+node=$(probe_node pointer)
 [ "$("$EVTEST" find "KORVEX test pointer" --wait 5)" = "$node" ] || lane_fail "find names another node"
 
 "$EVTEST" info "$node" >"$TMPDIR/info"

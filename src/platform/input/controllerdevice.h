@@ -16,7 +16,7 @@ struct ControllerDevice {
     std::string syspath;     // the HID device (…/0003:2B6F:0001.000N)
     std::string hidrawNode;  // /dev/hidrawN; empty until the kernel made it
     std::string touchNode;   // /dev/input/eventN of its touch screen; empty until made
-    std::string name;        // the HID device's name (the product string)
+    std::string name;        // HID_NAME: for USB the manufacturer and product strings
     uint16_t bus = 0;        // 3 for USB, also for devices made through /dev/uhid
     uint16_t vendorId = 0;
     uint16_t productId = 0;

@@ -45,8 +45,11 @@ std::unique_ptr<TouchReader> TouchReader::open(const std::string &eventNode, std
                             libevdev_has_event_code(device, EV_ABS, ABS_MT_POSITION_Y);
     const bool touchButton = libevdev_has_event_code(device, EV_KEY, BTN_TOUCH);
     const bool trackingId = libevdev_has_event_code(device, EV_ABS, ABS_MT_TRACKING_ID);
-    if ((!single && !multitouch) || (!touchButton && !trackingId)) {
-        error = eventNode + ": not a touch screen (no X and Y axes or no contact)";
+    // Direct: the device's points are points of the screen. That also keeps the driver
+    // from reading its own pointer, which is an absolute device but not a direct one.
+    const bool direct = libevdev_has_property(device, INPUT_PROP_DIRECT);
+    if (!direct || (!single && !multitouch) || (!touchButton && !trackingId)) {
+        error = eventNode + ": not a touch screen (not direct, no X and Y axes or no contact)";
         libevdev_free(device);
         return nullptr;
     }

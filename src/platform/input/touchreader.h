@@ -21,7 +21,7 @@ public:
     };
 
     // Opens the node non-blocking and grabs it. Fails when the node is no touch screen
-    // (no X/Y axes, no contact) or another program holds the grab.
+    // (not INPUT_PROP_DIRECT, no X/Y axes, no contact) or another program holds the grab.
     static std::unique_ptr<TouchReader> open(const std::string &eventNode, std::string &error);
     ~TouchReader();
     TouchReader(const TouchReader &) = delete;

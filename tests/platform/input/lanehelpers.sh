@@ -48,6 +48,21 @@ probe_wait() {
   lane_wait_for 10 grep -qE "$2" "$TMPDIR/$1.out"
 }
 
+# probe_node NAME: the event node of the device the probe made, once it has made it.
+probe_node() {
+  probe_wait "$1" '^node /dev/input/event'
+  sed -n 's/^node //p' "$TMPDIR/$1.out"
+}
+
+# touchscreen_with_reader MAXIMUM: a uinput touch screen (probe "screen", axes
+# 0..MAXIMUM) and a TouchReader on it (probe "reader"); sets `node` to its event node.
+touchscreen_with_reader() {
+  probe_start screen touchscreen "KORVEX test touchscreen" "$1"
+  node=$(probe_node screen)
+  probe_start reader read "$node"
+  probe_wait reader '^range '
+}
+
 # probe_wait_ok NAME COUNT: until the probe has answered COUNT commands.
 probe_wait_ok() {
   lane_wait_for 10 probe_has_ok "$1" "$2"
