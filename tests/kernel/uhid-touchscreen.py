@@ -4,6 +4,9 @@
     uhid-touchscreen.py outside   one touch at raw x 5000, beyond the 0..4095 it declares
     uhid-touchscreen.py storm N   N reports of a moving finger as fast as the kernel takes
                                   them, then the lift-off
+    uhid-touchscreen.py paced N   N reports of a finger moving four raw units each, every
+                                  10 ms as a controller sends them, then the lift-off;
+                                  prints the monotonic time (us) each report was written
 
 It keeps the device until it is told to go (a line on standard input, or its end), so
 the test can look at the driver meanwhile; it prints "ready" once the reports are sent.
@@ -40,6 +43,13 @@ def main():
     if sys.argv[1] == "outside":
         report(fd, True, 5000, 2000)
         report(fd, False, 5000, 2000)
+    elif sys.argv[1] == "paced":
+        for i in range(int(sys.argv[2])):
+            time.sleep(0.01)
+            stamp = time.clock_gettime_ns(time.CLOCK_MONOTONIC) // 1000
+            report(fd, True, 1000 + 4 * (i % 500), 2000)
+            print("sent", stamp, flush=True)
+        report(fd, False, 1000, 2000)
     else:
         count = int(sys.argv[2])
         for i in range(count):
