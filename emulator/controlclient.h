@@ -8,7 +8,8 @@ namespace korvex::emu {
 
 // The control socket `emu` carries one wire message per call each way: a JSON
 // object {"verb": ..., arguments} and the answer {"ok": true|false, "error": text,
-// results}. Verbs: state, log, clear_log, plug, unplug, press, move, release, touch.
+// results}. Verbs: state, clear_log, plug, unplug, press, move, release, touch; `log`
+// answers with a stream of messages instead (requestlogstream.h).
 class ControlClient {
 public:
     explicit ControlClient(std::string socketPath) : socketPath_(std::move(socketPath)) {}

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/wire.h"
+#include "requestlogstream.h"
 #include "servers.h"
 #include "world.h"
 
@@ -79,17 +80,10 @@ QJsonObject handle(World &world, const QJsonObject &request) {
         answer["state"] = world.state();
         return answer;
     }
-    if (verb == "log") {
-        QJsonArray lines;
-        for (const std::string &line : world.logLines()) {
-            lines.append(QString::fromStdString(line));
-        }
-        QJsonObject answer = success();
-        answer["lines"] = lines;
-        return answer;
-    }
     if (verb == "clear_log") {
-        world.clearLog();
+        // "through": what a reader has printed; entries that came after stay.
+        const auto through = static_cast<uint64_t>(request.value("through").toInteger(-1));
+        world.withLog([through](RequestLog &log) { log.clear(through); });
         return success();
     }
     if (verb == "plug") {
@@ -146,6 +140,10 @@ driver::UnixServer::Handler controlHandler(World &world) {
         }
         const QJsonDocument document = QJsonDocument::fromJson(QByteArray(
             reinterpret_cast<const char *>(message.data()), static_cast<int>(message.size())));
+        if (document.object().value("verb") == QLatin1String("log")) {
+            sendRequestLog(world, connectionFd);
+            return;
+        }
         const QJsonObject answer = document.isObject() ? handle(world, document.object())
                                                        : failure("request is not a JSON object");
         const QByteArray text = QJsonDocument(answer).toJson(QJsonDocument::Compact);

@@ -1,4 +1,3 @@
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +6,7 @@
 
 #include "controlclient.h"
 #include "platform/paths.h"
+#include "requestlogstream.h"
 #include "runemulator.h"
 
 namespace {
@@ -75,9 +75,12 @@ bool parseOptions(int argc, char **argv, QJsonObject &request) {
 }
 
 int control(QJsonObject request) {
-    const ControlClient client(korvex::platform::emulatorControlSocketPath());
     const QString verb = request.value("verb").toString();
-    const bool clearAfterwards = verb == "log" && request.value("clear").toBool();
+    if (verb == "log") {
+        return korvex::emu::printRequestLog(korvex::platform::emulatorControlSocketPath(),
+                                            request.value("clear").toBool());
+    }
+    const ControlClient client(korvex::platform::emulatorControlSocketPath());
     std::string error;
     const auto answer = client.call(request, error);
     if (!answer) {
@@ -88,22 +91,10 @@ int control(QJsonObject request) {
         std::printf("%s\n", QJsonDocument(answer->value("state").toObject())
                                 .toJson(QJsonDocument::Indented)
                                 .constData());
-    } else if (verb == "log") {
-        for (const QJsonValue &line : answer->value("lines").toArray()) {
-            std::printf("%s\n", line.toString().toUtf8().constData());
-        }
     } else if (verb == "rescan") {
         std::printf("%d\n", answer->value("found").toInt());
     } else if (answer->contains("controller")) {
         std::printf("%d\n", answer->value("controller").toInt());
-    }
-    if (clearAfterwards) {
-        QJsonObject clear;
-        clear["verb"] = "clear_log";
-        if (!client.call(clear, error)) {
-            std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
-            return 1;
-        }
     }
     return 0;
 }

@@ -144,16 +144,6 @@ QJsonObject World::state() {
     return state;
 }
 
-std::vector<std::string> World::logLines() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return log_.lines();
-}
-
-void World::clearLog() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    log_.clear();
-}
-
 bool World::plug(int position, std::string &error) {
     std::lock_guard<std::mutex> lock(mutex_);
     EmulatedController *controller = controllerAt(position, error);

@@ -82,8 +82,12 @@ public:
 
     // Control verbs.
     QJsonObject state();
-    std::vector<std::string> logLines();
-    void clearLog();
+    // The request log, under the world's lock while `use` runs.
+    template <typename Use>
+    auto withLog(Use use) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return use(log_);
+    }
     bool plug(int position, std::string &error);
     std::optional<int> plugNew(const QJsonObject &controller, std::string &error);
     bool unplug(int position, std::string &error);

@@ -2,12 +2,16 @@
 # Shell helpers shared by scripts/demo and the end-to-end test: a private X server with
 # two RandR monitors, and where the calibration screen draws its targets. Source it.
 
-# Starts Xvfb on the first free display number from 91 with two 1920 x 1080 monitors side
-# by side (DISPLAY1 primary, DISPLAY2 right of it). Sets DISPLAY and private_x_pid; the
-# server's output goes to the file $1.
+# Starts Xvfb on the first free display number of KORVEX_X_DISPLAYS (FIRST-LAST, 91-160
+# unless set) with two 1920 x 1080 monitors side by side (DISPLAY1 primary, DISPLAY2 right
+# of it). Sets DISPLAY and private_x_pid; the server's output goes to the file $1.
 start_private_x() {
-  local log=$1 number="" candidate
-  for candidate in $(seq 91 160); do
+  local log=$1 number="" candidate range=${KORVEX_X_DISPLAYS:-91-160}
+  if ! [[ $range =~ ^([0-9]+)-([0-9]+)$ ]] || ((10#${BASH_REMATCH[1]} > 10#${BASH_REMATCH[2]})); then
+    echo "KORVEX_X_DISPLAYS must be FIRST-LAST, such as 91-160, not \"$range\"" >&2
+    return 1
+  fi
+  for candidate in $(seq "$((10#${BASH_REMATCH[1]}))" "$((10#${BASH_REMATCH[2]}))"); do
     if [ ! -e "/tmp/.X$candidate-lock" ] && [ ! -e "/tmp/.X11-unix/X$candidate" ]; then
       number=$candidate
       break

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "benchsupport.h"
 #include "charts.h"
 #include "platform/displays.h"
+#include "sanitycheck.h"
 #include "sensorrun.h"
 #include "suitecalibration.h"
 #include "testgrid.h"
@@ -44,18 +44,6 @@ void printSetup(const std::vector<Sensor> &sensors, int trials) {
             sensor.rawTop, sensor.rawBottom, sensor.rotationDegrees, sensor.nonlinearity,
             sensor.noise, static_cast<unsigned long long>(sensor.noiseSeed));
     }
-}
-
-// What the test touches' own noise alone costs, whatever the calibration: the raw
-// values' spread (with their rounding to whole units) in pixels of the display.
-double noiseFloor(const SensorResult &result) {
-    const Sensor &sensor = result.sensor;
-    const double spread = std::sqrt(sensor.noise * sensor.noise + 1.0 / 12.0);
-    const double xPixels =
-        (result.display.right - result.display.left) / std::fabs(sensor.rawRight - sensor.rawLeft);
-    const double yPixels =
-        (result.display.bottom - result.display.top) / std::fabs(sensor.rawBottom - sensor.rawTop);
-    return spread * std::hypot(xPixels, yPixels);
 }
 
 void printFigures(const SensorResult &result) {
@@ -109,6 +97,23 @@ bool printAims(const std::vector<SensorResult> &results) {
         all = all && held;
     }
     return all;
+}
+
+// False, saying why, when a baseline on a straight linear sensor lies far above the noise
+// floor: then the figures measure a fault of the program, not the calibrations.
+bool checkOwnFigures(const std::vector<SensorResult> &results) {
+    const std::vector<ImplausibleFigure> implausible = implausibleBaselines(results);
+    for (const ImplausibleFigure &figure : implausible) {
+        std::fprintf(stderr,
+                     "bench-accuracy: %s on sensor %s: %.2f px RMS, above the %.2f px that its "
+                     "noise floor allows; the figures are not to be trusted\n",
+                     figure.method.c_str(), figure.sensor.c_str(), figure.rms, figure.limit);
+    }
+    std::printf(
+        "# own figures %s: baselines on straight linear sensors within %.0f x the "
+        "noise floor + %.0f px\n",
+        implausible.empty() ? "plausible" : "IMPLAUSIBLE", kFloorFactor, kFloorMarginPx);
+    return implausible.empty();
 }
 
 // The sensor on which even the most accurate method is least accurate.
@@ -198,9 +203,13 @@ int main(int argc, char **argv) {
     }
     const bool aimsHeld = printAims(results);
     std::printf("# aims %s\n", aimsHeld ? "all held" : "not all held (see the aim lines)");
+    const bool plausible = checkOwnFigures(results);
     const bool drawn = pictures.empty() || drawPictures(pictures, results);
     // On standard error, so that the figures of two runs compare equal.
     std::fprintf(stderr, "accuracy benchmark: %.1f s\n",
                  static_cast<double>(clock.elapsed()) / 1000.0);
+    if (!plausible) {
+        return 3;
+    }
     return drawn ? 0 : 1;
 }

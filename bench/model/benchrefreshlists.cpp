@@ -1,4 +1,5 @@
-// refreshLists over 16 serial and 16 USB controllers: requests sent and wall time.
+// refreshLists over 16 serial and 16 USB controllers: requests sent, wall time, and the
+// processor time the calling thread spent meanwhile (what waiting for the answers costs).
 #include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
@@ -54,17 +55,21 @@ int main(int argc, char **argv) {
     std::printf("controllers listed: %d\n", deviceModel.controllerCount());
 
     std::vector<double> rounds;
+    std::vector<double> processorShares;
     size_t requests = 0;
     uint64_t hiveOpens = 0;
     std::map<std::string, size_t> byChannel;
     for (int round = 0; round < kRounds; ++round) {
         emulator.clearLog();
         const uint64_t opensBefore = hive.fileOpenCount();
+        const double processorBefore = korvex::bench::threadProcessorMs();
         const auto start = std::chrono::steady_clock::now();
         deviceModel.refreshLists();
         const std::chrono::duration<double, std::milli> elapsed =
             std::chrono::steady_clock::now() - start;
         rounds.push_back(elapsed.count());
+        processorShares.push_back(100.0 * (korvex::bench::threadProcessorMs() - processorBefore) /
+                                  elapsed.count());
         if (round == 0) {
             hiveOpens = hive.fileOpenCount() - opensBefore;
             const std::vector<QJsonObject> log = emulator.log();
@@ -74,7 +79,8 @@ int main(int argc, char **argv) {
             }
         }
     }
-    std::sort(rounds.begin(), rounds.end());
+    const korvex::bench::Spread wall = korvex::bench::spreadOf(rounds);
+    const korvex::bench::Spread busy = korvex::bench::spreadOf(processorShares);
     std::printf("requests per refresh: %zu", requests);
     for (const auto &[channel, count] : byChannel) {
         std::printf("  %s %zu", channel.c_str(), count);
@@ -82,7 +88,9 @@ int main(int argc, char **argv) {
     std::printf("\nhive file opens per refresh: %llu\n",
                 static_cast<unsigned long long>(hiveOpens));
     std::printf("refreshLists over %d rounds: best %.1f ms, median %.1f ms, worst %.1f ms\n",
-                kRounds, rounds.front(), rounds[rounds.size() / 2], rounds.back());
+                kRounds, wall.minimum, wall.median, wall.maximum);
+    std::printf("processor busy meanwhile: median %.0f %% (%.0f to %.0f %%)\n", busy.median,
+                busy.minimum, busy.maximum);
     std::printf("aim: below 20 ms\n");
     return 0;
 }

@@ -1,16 +1,14 @@
 // The reload of every controller's stored settings (`velmora -k`) over 16 serial and 16 USB
-// controllers on the emulator: the program's wall time against a bare Qt Widgets program and
-// against the same start-up without the reload, how often one run opens the hive file, the
-// communication delay the begin hook charges, and revertSettings alone.
-// Usage: bench-reload [RUNS]
-#include <QDir>
+// controllers on the emulator: the program's wall and processor time against a bare Qt
+// Widgets program and against the same start-up without the reload, with CommDlgDelay 0 and
+// with its default of 500 ms, all run in turn from one prepared folder; how often one run
+// opens the hive file, and revertSettings alone.
+// Usage: bench-reload [RUNS] [--no-configuration]
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -67,32 +65,52 @@ int main(int argc, char **argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const korvex::bench::Configuration configuration =
+        korvex::bench::configurationFromArguments(argc, argv);
 
     QTemporaryDir folder;
     setenv("TMPDIR", folder.path().toLocal8Bit().constData(), 1);
     setenv("KORVEX_PROGRAM_FILES", folder.filePath("programs").toLocal8Bit().constData(), 1);
+    const QString runFolder = folder.filePath("run");
+    if (!korvex::bench::prepareRunFolder(runFolder, configuration)) {
+        std::fprintf(stderr, "bench-reload: cannot prepare %s\n", qPrintable(runFolder));
+        return 1;
+    }
     korvex::test::EmulatorProcess emulator(scenario());
     if (!emulator.isRunning()) {
         std::fprintf(stderr, "bench-reload: %s\n", emulator.error().c_str());
         return 1;
     }
     korvex::platform::RegistryHive hive(emulator.registryPath());
-
-    const QProcessEnvironment environment = korvex::bench::quietProgramEnvironment(folder.path());
-    const auto timeRuns = [&environment, runs](const QStringList &arguments) {
-        return korvex::bench::timeProgramRuns(KORVEX_VELMORA_PROGRAM, arguments, environment, runs);
-    };
-
-    if (!setCommunicationDelay(hive, 500)) {
+    if (!setCommunicationDelay(hive, 0)) {
         std::fprintf(stderr, "bench-reload: cannot write the global key\n");
         return 1;
     }
-    const korvex::bench::ProgramRuns reloadWithDelay = timeRuns({"-k"});
-    setCommunicationDelay(hive, 0);
-    const korvex::bench::ProgramRuns startUp = timeRuns({"-v", "0"});
-    const korvex::bench::ProgramRuns reload = timeRuns({"-k"});
-    const korvex::bench::ProgramRuns bare =
-        korvex::bench::timeProgramRuns(KORVEX_BARE_PROGRAM, {}, environment, runs);
+
+    const QProcessEnvironment environment = korvex::bench::quietProgramEnvironment(folder.path());
+    const auto run = [&environment, &runFolder](const QString &program,
+                                                const QStringList &arguments) {
+        return korvex::bench::runProgram(program, arguments, environment, runFolder);
+    };
+    korvex::bench::ProgramRuns bare;
+    korvex::bench::ProgramRuns startUp;
+    korvex::bench::ProgramRuns reload;
+    korvex::bench::ProgramRuns reloadWithDelay;
+    // Round 0 warms up and is not counted.
+    for (int round = 0; round <= runs; ++round) {
+        const korvex::bench::RunFigures bareRun = run(KORVEX_BARE_PROGRAM, {});
+        const korvex::bench::RunFigures startUpRun = run(KORVEX_VELMORA_PROGRAM, {"-v", "0"});
+        const korvex::bench::RunFigures reloadRun = run(KORVEX_VELMORA_PROGRAM, {"-k"});
+        setCommunicationDelay(hive, 500);
+        const korvex::bench::RunFigures delayedRun = run(KORVEX_VELMORA_PROGRAM, {"-k"});
+        setCommunicationDelay(hive, 0);
+        if (round > 0) {
+            bare.add(bareRun);
+            startUp.add(startUpRun);
+            reload.add(reloadRun);
+            reloadWithDelay.add(delayedRun);
+        }
+    }
     const int hiveOpens =
         korvex::bench::countFileOpens(KORVEX_VELMORA_PROGRAM, {"-k"}, environment,
                                       QString::fromStdString(emulator.registryPath()));
@@ -104,25 +122,30 @@ int main(int argc, char **argv) {
     korvex::model::QWDriverInterface deviceModel(
         korvex::model::PlatformServices{hive, driverDevice, *hid, displays, sleeper});
     const double revertMs = medianRevertMs(deviceModel, runs);
+    const korvex::bench::Spread ratio = korvex::bench::pairedRatio(reload.wallMs, bare.wallMs);
+    const korvex::bench::Spread reloadCost = korvex::bench::spreadOf([&] {
+        std::vector<double> costs;
+        for (size_t index = 0; index < reload.wallMs.size(); ++index) {
+            costs.push_back(reload.wallMs[index] - startUp.wallMs[index]);
+        }
+        return costs;
+    }());
 
-    std::printf("controllers:                           %d (%d serial, %d USB)\n",
+    std::printf("condition: %s\n", korvex::bench::conditionOf(configuration));
+    std::printf("controllers:                            %d (%d serial, %d USB)\n",
                 deviceModel.controllerCount(), kControllersPerKind, kControllersPerKind);
-    std::printf("runs each (medians):                   %d\n", runs);
-    std::printf("bare Qt Widgets program:               %8.1f ms (%d failed)\n", bare.medianMs(),
-                bare.failures);
-    std::printf("velmora -v 0 (start-up, no reload):    %8.1f ms (%d failed)\n", startUp.medianMs(),
-                startUp.failures);
-    std::printf("velmora -k, CommDlgDelay 0:            %8.1f ms (%d failed)\n", reload.medianMs(),
-                reload.failures);
-    std::printf("ratio velmora -k / bare:               %8.2f (aim < 1.5)\n",
-                reload.medianMs() / bare.medianMs());
-    std::printf("hive file opens in one velmora -k:     %8d (-1: no strace)\n", hiveOpens);
-    std::printf("velmora -k, CommDlgDelay 500:          %8.1f ms (%d failed)\n",
-                reloadWithDelay.medianMs(), reloadWithDelay.failures);
-    std::printf("communication delay charged:           %8.1f ms (500 only with a begin hook)\n",
-                reloadWithDelay.medianMs() - reload.medianMs());
-    std::printf("reload cost in velmora -k:             %8.1f ms (aim < 50)\n",
-                reload.medianMs() - startUp.medianMs());
-    std::printf("revertSettings in-process, no hook:    %8.1f ms (aim < 50)\n", revertMs);
+    std::printf("runs each, in turn: %d; medians, (smallest to largest)\n", runs);
+    korvex::bench::printRuns("bare Qt Widgets program:", bare);
+    korvex::bench::printRuns("velmora -v 0 (start-up, no reload):", startUp);
+    korvex::bench::printRuns("velmora -k, CommDlgDelay 0:", reload);
+    korvex::bench::printRuns("velmora -k, CommDlgDelay 500 (default):", reloadWithDelay);
+    std::printf("%-38s %8.2f (%.2f to %.2f; aim < 1.5)\n",
+                "ratio -k (delay 0) / bare, run by run:", ratio.median, ratio.minimum,
+                ratio.maximum);
+    std::printf("%-38s %8.1f ms (%.1f to %.1f; aim < 50)\n",
+                "reload cost, -k minus -v 0:", reloadCost.median, reloadCost.minimum,
+                reloadCost.maximum);
+    std::printf("%-38s %8d (-1: no strace)\n", "hive file opens in one velmora -k:", hiveOpens);
+    std::printf("%-38s %8.1f ms (aim < 50)\n", "revertSettings in-process, no hook:", revertMs);
     return 0;
 }

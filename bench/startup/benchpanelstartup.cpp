@@ -1,7 +1,9 @@
 // How long `velmora` without arguments takes to open the control panel against the demo
-// scenario, compared with the one-shot `velmora -v 0` run from start to exit. Both run on a
-// private Xvfb with two monitors; the panel counts as open when its window is mapped.
-// Usage: bench-panel-startup [RUNS]
+// scenario, compared with the one-shot `velmora -v 0` run from start to exit. Both run in
+// turn from one prepared folder on a private Xvfb with two monitors, whose display number
+// is the first free one of KORVEX_X_DISPLAYS (FIRST-LAST, 161-199 unless set); the panel
+// counts as open when its window is mapped.
+// Usage: bench-panel-startup [RUNS] [--no-configuration]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +26,8 @@
 namespace {
 
 constexpr int kPanelWaitMs = 20000;
+constexpr int kFirstDisplay = 161;
+constexpr int kLastDisplay = 199;
 
 // Runs a tool to its end without its output; true when it exited with 0.
 bool quietly(const QString &program, const QStringList &arguments) {
@@ -35,12 +39,33 @@ bool quietly(const QString &program, const QStringList &arguments) {
            tool.exitCode() == 0;
 }
 
-// A private X server with two 1920 x 1080 monitors on the first free display number.
+// The display numbers of KORVEX_X_DISPLAYS, "FIRST-LAST"; false when it is set but is no
+// such range.
+bool displayRange(int &first, int &last) {
+    first = kFirstDisplay;
+    last = kLastDisplay;
+    const QString range = qEnvironmentVariable("KORVEX_X_DISPLAYS");
+    if (range.isEmpty()) {
+        return true;
+    }
+    const QStringList ends = range.split('-');
+    bool firstValid = false;
+    bool lastValid = false;
+    if (ends.size() == 2) {
+        first = ends[0].toInt(&firstValid);
+        last = ends[1].toInt(&lastValid);
+    }
+    return firstValid && lastValid && first >= 0 && first <= last;
+}
+
+// A private X server with two 1920 x 1080 monitors on the first free display number of the
+// range.
 class PrivateX {
 public:
-    PrivateX() {
-        for (int number = 161; number < 200 && display_.isEmpty(); ++number) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+    PrivateX(int first, int last) {
+        for (int number = first; number <= last && display_.isEmpty(); ++number) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
+                QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
                 continue;
             }
             const QString name = QStringLiteral(":%1").arg(number);
@@ -128,18 +153,53 @@ private:
     Display *connection_;
 };
 
+// One opening of the panel: the time until its window is mapped, or a failure.
+korvex::bench::RunFigures openPanel(const QString &display, const QProcessEnvironment &environment,
+                                    const QString &folder) {
+    korvex::bench::RunFigures figures;
+    MapWatch watch(display);
+    QProcess velmora;
+    velmora.setProcessEnvironment(environment);
+    velmora.setWorkingDirectory(folder);
+    velmora.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    velmora.start(KORVEX_VELMORA_PROGRAM, {});
+    figures.succeeded =
+        watch.valid() && watch.waitForWindow("KORVEX Control Panel", timer, kPanelWaitMs);
+    figures.wallMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    velmora.terminate();
+    velmora.waitForFinished(5000);
+    return figures;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const korvex::bench::Configuration configuration =
+        korvex::bench::configurationFromArguments(argc, argv);
+    int firstDisplay = 0;
+    int lastDisplay = 0;
+    if (!displayRange(firstDisplay, lastDisplay)) {
+        std::fprintf(stderr, "bench-panel-startup: KORVEX_X_DISPLAYS is not FIRST-LAST\n");
+        return 2;
+    }
 
     korvex::bench::useThisBuildsEmulator();
     QTemporaryDir folder;
     setenv("TMPDIR", folder.path().toLocal8Bit().constData(), 1);
-    const PrivateX x;
+    const QString runFolder = folder.filePath("run");
+    if (!korvex::bench::prepareRunFolder(runFolder, configuration)) {
+        std::fprintf(stderr, "bench-panel-startup: cannot prepare %s\n", qPrintable(runFolder));
+        return 1;
+    }
+    const PrivateX x(firstDisplay, lastDisplay);
     if (x.display().isEmpty()) {
-        std::fprintf(stderr, "bench-panel-startup: cannot start Xvfb with two monitors\n");
+        std::fprintf(stderr,
+                     "bench-panel-startup: cannot start Xvfb with two monitors on :%d to :%d\n",
+                     firstDisplay, lastDisplay);
         return 1;
     }
     const auto emulator = korvex::test::EmulatorProcess::fromFile("demo.json");
@@ -152,33 +212,24 @@ int main(int argc, char **argv) {
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.remove("WAYLAND_DISPLAY");
 
-    const korvex::bench::ProgramRuns oneShot =
-        korvex::bench::timeProgramRuns(KORVEX_VELMORA_PROGRAM, {"-v", "0"}, environment, runs);
-
-    std::vector<double> panelMs;
-    int failures = 0;
+    // A warm-up of each, then the two in turn.
+    korvex::bench::runProgram(KORVEX_VELMORA_PROGRAM, {"-v", "0"}, environment, runFolder);
+    openPanel(x.display(), environment, runFolder);
+    korvex::bench::ProgramRuns oneShot;
+    korvex::bench::ProgramRuns panel;
     for (int run = 0; run < runs; ++run) {
-        MapWatch watch(x.display());
-        QProcess velmora;
-        velmora.setProcessEnvironment(environment);
-        velmora.setWorkingDirectory(folder.path());
-        QElapsedTimer timer;
-        timer.start();
-        velmora.start(KORVEX_VELMORA_PROGRAM, {});
-        if (watch.valid() && watch.waitForWindow("KORVEX Control Panel", timer, kPanelWaitMs)) {
-            panelMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        } else {
-            ++failures;
-        }
-        velmora.terminate();
-        velmora.waitForFinished(5000);
+        oneShot.add(
+            korvex::bench::runProgram(KORVEX_VELMORA_PROGRAM, {"-v", "0"}, environment, runFolder));
+        panel.add(openPanel(x.display(), environment, runFolder));
     }
+    const korvex::bench::Spread ratio = korvex::bench::pairedRatio(panel.wallMs, oneShot.wallMs);
 
-    const double panel = korvex::bench::median(panelMs);
-    std::printf("runs each:                       %d\n", runs);
-    std::printf("velmora -v 0 to its exit:        %8.2f ms median (%d failed)\n",
-                oneShot.medianMs(), oneShot.failures);
-    std::printf("velmora to the panel's window:   %8.2f ms median (%d failed)\n", panel, failures);
-    std::printf("ratio panel / one-shot:          %8.2f (aim < 1.5)\n", panel / oneShot.medianMs());
+    std::printf("condition: %s\n", korvex::bench::conditionOf(configuration));
+    std::printf("runs each, in turn: %d on %s; medians, (smallest to largest)\n", runs,
+                qPrintable(x.display()));
+    korvex::bench::printRuns("velmora -v 0 to its exit:", oneShot);
+    korvex::bench::printRuns("velmora to the panel's window:", panel, false);
+    std::printf("%-38s %8.2f (%.2f to %.2f; aim < 1.3)\n",
+                "ratio panel / one-shot, run by run:", ratio.median, ratio.minimum, ratio.maximum);
     return 0;
 }

@@ -16,13 +16,23 @@ constexpr int kCaptionFromBottom = 20;
 constexpr int kCaptionHeight = 15;
 constexpr int kCaptionPixelSize = 15;
 
+constexpr const char *kPictureFiles[] = {
+    ":/images/clickSettingsImageWidget/normalClick.png",
+    ":/images/clickSettingsImageWidget/leftClick.png",
+    ":/images/clickSettingsImageWidget/rightClick.png",
+};
+
 }  // namespace
 
-ClickSettingsImageWidget::ClickSettingsImageWidget(QWidget *parent)
-    : QWidget(parent),
-      normalClick_(":/images/clickSettingsImageWidget/normalClick.png"),
-      leftClick_(":/images/clickSettingsImageWidget/leftClick.png"),
-      rightClick_(":/images/clickSettingsImageWidget/rightClick.png") {}
+ClickSettingsImageWidget::ClickSettingsImageWidget(QWidget *parent) : QWidget(parent) {}
+
+const QPixmap &ClickSettingsImageWidget::picture(Picture which) {
+    QPixmap &loaded = pictures_[which];
+    if (loaded.isNull()) {
+        loaded.load(kPictureFiles[which]);
+    }
+    return loaded;
+}
 
 void ClickSettingsImageWidget::timerTimeout() {
     rightShown_ = false;
@@ -51,10 +61,10 @@ void ClickSettingsImageWidget::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void ClickSettingsImageWidget::paintEvent(QPaintEvent *) {
-    const QPixmap &picture = leftDown_ ? leftClick_ : rightShown_ ? rightClick_ : normalClick_;
+    const QPixmap &shown = picture(leftDown_ ? LeftClick : rightShown_ ? RightClick : NormalClick);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRect(0, kPictureTop, width(), height() - kCaptionSpace), picture);
+    painter.drawPixmap(QRect(0, kPictureTop, width(), height() - kCaptionSpace), shown);
     QFont font = painter.font();
     font.setPixelSize(kCaptionPixelSize);
     painter.setFont(font);

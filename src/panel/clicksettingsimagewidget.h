@@ -29,9 +29,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap normalClick_;
-    QPixmap leftClick_;
-    QPixmap rightClick_;
+    enum Picture { NormalClick, LeftClick, RightClick, PictureCount };
+
+    // Decoded when first painted: the page may never be shown, and the three pictures
+    // cost more to decode than the rest of the page to build.
+    const QPixmap &picture(Picture which);
+
+    QPixmap pictures_[PictureCount];
     bool leftDown_ = false;
     bool rightShown_ = false;
 };

@@ -5,10 +5,6 @@
 
 namespace korvex::platform::hub {
 
-// The hub answers within microseconds; watching for its reply spares the wake-up
-// from sleep that would cost more than the call itself.
-constexpr std::chrono::microseconds kWatchForReply{200};
-
 Reply call(int connectionFd, const std::vector<uint8_t> &request, int timeoutMs) {
     const Deadline deadline(timeoutMs);
     std::vector<uint8_t> body;
@@ -17,7 +13,7 @@ Reply call(int connectionFd, const std::vector<uint8_t> &request, int timeoutMs)
         lost.errorText = "the HID hub connection is lost";
         return lost;
     }
-    watchForReadable(connectionFd, kWatchForReply);
+    // Asleep in the kernel, as the driver device's answers are (socketdriverdevice.cpp).
     if (!receiveMessage(connectionFd, body, deadline.remainingMs())) {
         Reply lost;
         lost.errorText = "no answer from the HID hub in time";

@@ -11,10 +11,6 @@
 
 namespace korvex::platform {
 
-namespace {
-constexpr std::chrono::microseconds kWatchForAnswer{200};
-}  // namespace
-
 SocketDriverDevice::SocketDriverDevice() : SocketDriverDevice(driverSocketPath()) {}
 
 SocketDriverDevice::SocketDriverDevice(std::string socketPath, int timeoutMs)
@@ -39,9 +35,9 @@ DriverDevice::Result SocketDriverDevice::request(uint32_t code, uint8_t *buffer,
         return Result::Failed;
     }
 
-    // The driver answers within microseconds, sooner than a sleeping
-    // thread would wake for the answer.
-    watchForReadable(connection.get(), kWatchForAnswer);
+    // The answer is waited for asleep in the kernel. Watching for it on the processor
+    // instead answered a refresh of 32 controllers about a quarter sooner, but kept the
+    // thread busy nearly all the time it waited.
     uint8_t header[8];
     if (!receiveAll(connection.get(), header, sizeof header, deadline.remainingMs())) {
         return Result::Failed;

@@ -1,6 +1,7 @@
 // The controller's two boot loaders and EnterFlash as the firmware takes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "bootloadervalues.h"
@@ -23,8 +24,11 @@ std::vector<uint8_t> handshake() {
 }
 
 std::vector<uint8_t> exitSequence() {
-    std::vector<uint8_t> bytes = {values::kPairStart};
-    bytes.insert(bytes.end(), values::kExitCommands.begin(), values::kExitCommands.end());
+    // Sized first: GCC 12 at -O2 misreads an insert after a one-byte list as
+    // out of bounds.
+    std::vector<uint8_t> bytes(1 + values::kExitCommands.size());
+    bytes[0] = values::kPairStart;
+    std::copy(values::kExitCommands.begin(), values::kExitCommands.end(), bytes.begin() + 1);
     return bytes;
 }
 

@@ -15,6 +15,7 @@
 
 #include "controlclient.h"
 #include "platform/wire.h"
+#include "requestlogstream.h"
 
 extern char **environ;
 
@@ -195,12 +196,19 @@ QJsonObject EmulatorProcess::controllerState(int position) const {
 
 std::vector<QJsonObject> EmulatorProcess::log() const {
     std::vector<QJsonObject> entries;
-    const auto answer = call(QJsonObject{{"verb", "log"}});
-    if (!answer) {
-        return entries;
-    }
-    for (const QJsonValue &line : answer->value("lines").toArray()) {
-        entries.push_back(QJsonDocument::fromJson(line.toString().toUtf8()).object());
+    std::string error;
+    const auto reading = emu::readRequestLog(
+        runtimeDir() + "/emu",
+        [&entries](const std::string &lines) {
+            for (const QByteArray &line : QByteArray::fromStdString(lines).split('\n')) {
+                if (!line.isEmpty()) {
+                    entries.push_back(QJsonDocument::fromJson(line).object());
+                }
+            }
+        },
+        error);
+    if (!reading) {
+        error_ = error;
     }
     return entries;
 }
