@@ -14,6 +14,7 @@
 #include <string>
 
 #include "driver/driverserver.h"
+#include "driver/korvexd/log.h"
 #include "driver/korvexd/touchservice.h"
 #include "platform/input/controllerwatcher.h"
 #include "platform/input/pointeroutput.h"
@@ -22,6 +23,8 @@
 
 namespace {
 
+using korvex::driver::logLine;
+using korvex::driver::monotonicNow;
 using korvex::platform::input::ControllerWatcher;
 
 // A client that opened the device and sends nothing is let go after this long, so that
@@ -34,10 +37,6 @@ struct Options {
     std::string uinputNode = "/dev/uinput";
     ControllerWatcher::EventSource events = ControllerWatcher::EventSource::Automatic;
 };
-
-void logLine(const std::string &line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
 
 int usage() {
     std::fprintf(stderr, "usage: korvexd [--uinput NODE] [--events auto|udev|kernel]\n");
@@ -81,11 +80,6 @@ void restrictSocket(const std::string &path) {
         logLine("cannot give " + path + " to the group " + kSocketGroup + ": " +
                 std::strerror(errno));
     }
-}
-
-std::chrono::microseconds monotonicNow() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
 }
 
 int run(const Options &options) {

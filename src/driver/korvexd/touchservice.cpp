@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 
-#include "driver/desktoparea.h"
+#include "driver/korvexd/log.h"
 #include "driver/requestcodes.h"
 #include "platform/registry.h"
 
@@ -16,10 +15,6 @@ using platform::input::ControllerWatcher;
 using platform::input::PointerOutput;
 
 namespace {
-
-void logLine(const std::string &line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
 
 std::string named(const UsbController &controller) {
     return "controller " + std::to_string(controller.id()) + " (" + controller.device().syspath +
