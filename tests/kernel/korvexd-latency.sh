@@ -8,9 +8,7 @@ set -euo pipefail
 
 korvex_one_controller
 start_korvexd
-node=$(pointer_node) || lane_fail "no pointer device"
-"$EVTEST" read "$node" >"$work/pointer.events" 2>"$work/evtest.log" &
-pids+=($!)
+record_pointer
 ticks() { awk '{ print $14 + $15 }' "/proc/$korvexd_pid/stat"; }
 
 reports=${KORVEX_LATENCY_REPORTS:-500}

@@ -8,9 +8,7 @@ set -euo pipefail
 
 korvex_one_controller
 start_korvexd
-node=$(pointer_node) || lane_fail "no pointer device"
-"$EVTEST" read "$node" >"$work/pointer.events" 2>"$work/evtest.log" &
-pids+=($!)
+record_pointer
 
 # Calibrated and tied to DISPLAY1 through korvexd.
 "$VELMORA" -q 4 -i 5 -d 1 >"$work/velmora.log" 2>&1 &
