@@ -36,8 +36,33 @@ add_custom_target(korvex_shipped_configuration ALL DEPENDS ${CMAKE_CURRENT_BINAR
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/default.qwc DESTINATION ${KORVEX_SUITE_DIR}
         COMPONENT suite)
 
-# The hive and the setup launcher's target folder.
+# The data folder that holds the hive (the package's postinst gives it to the
+# group korvex).
 install(DIRECTORY DESTINATION ${KORVEX_DATA_DIR} COMPONENT suite)
+
+# What Debian wants of every package: the copyright, the changelog (compressed, the
+# same bytes every build) and the reasons for the checks the suite overrides.
+set(KORVEX_PACKAGE_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(
+  OUTPUT ${KORVEX_PACKAGE_CHANGELOG}
+  COMMAND gzip -9n -c ${KORVEX_PACKAGING_DIR}/changelog > ${KORVEX_PACKAGE_CHANGELOG}
+  DEPENDS ${KORVEX_PACKAGING_DIR}/changelog
+  COMMENT "Compressing the package changelog")
+add_custom_target(korvex_package_changelog ALL DEPENDS ${KORVEX_PACKAGE_CHANGELOG})
+foreach(pair IN ITEMS "suite:korvex" "emulator:korvex-emulator")
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 component)
+  list(GET pair 1 package)
+  if(component STREQUAL "emulator")
+    set(optional EXCLUDE_FROM_ALL)
+  else()
+    set(optional "")
+  endif()
+  install(FILES ${KORVEX_PACKAGING_DIR}/copyright ${KORVEX_PACKAGE_CHANGELOG}
+          DESTINATION /usr/share/doc/${package} COMPONENT ${component} ${optional})
+  install(FILES ${KORVEX_PACKAGING_DIR}/lintian-overrides DESTINATION /usr/share/lintian/overrides
+          RENAME ${package} COMPONENT ${component} ${optional})
+endforeach()
 
 # udev: controllers' HID interfaces for the logged-in user, and the co-installer
 # when a controller is added, through a systemd unit.
@@ -68,8 +93,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/emulator/scenarios/ DESTINATION ${KORVEX
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "KORVEX suite developers <korvex-suite@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "KORVEX touch-controller suite")
+set(KORVEX_PACKAGE_MAINTAINER "KORVEX suite developers <korvex-suite@example.org>"
+    CACHE STRING "The packages' maintainer, name and mail address")
+set(CPACK_PACKAGE_CONTACT "${KORVEX_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 # Absolute destinations (udev, systemd, desktop, data) land in the package's root.
 set(CPACK_SET_DESTDIR ON)
@@ -81,14 +107,19 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_SUITE_PACKAGE_NAME korvex)
-set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS "udev, systemd")
+# Qt's translations give its own texts (the standard buttons) in the user's language; the
+# suite's own translations are inside velmora.
+set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS "udev, systemd, qt6-translations-l10n")
 set(CPACK_DEBIAN_SUITE_PACKAGE_CONTROL_EXTRA
     ${KORVEX_PACKAGING_DIR}/postinst ${KORVEX_PACKAGING_DIR}/prerm ${KORVEX_PACKAGING_DIR}/postrm)
+# Each description's first line is the package's own synopsis.
 set(CPACK_DEBIAN_SUITE_DESCRIPTION
-    "Calibrates KORVEX touch screens against their displays, ties controllers to\n monitors, sets how touches become pointer input and updates controller firmware.")
+    "touch-screen calibration and settings for KORVEX controllers\nCalibrates KORVEX touch screens against their displays, ties controllers to\nmonitors, sets how touches become pointer input and updates controller\nfirmware.")
 set(CPACK_DEBIAN_EMULATOR_PACKAGE_NAME korvex-emulator)
+# The emulator goes into the suite's folder and is removed with the suite.
+set(CPACK_DEBIAN_EMULATOR_PACKAGE_DEPENDS "korvex (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_EMULATOR_DESCRIPTION
-    "Plays the KORVEX touch drivers, Plug and Play and the controllers' firmware\n for machines without the hardware.")
+    "emulated drivers and controllers for the KORVEX suite\nPlays the KORVEX touch drivers, Plug and Play and the controllers' firmware\nfor machines without the hardware.")
 set(CPACK_COMPONENT_SUITE_DESCRIPTION "${CPACK_DEBIAN_SUITE_DESCRIPTION}")
 set(CPACK_COMPONENT_EMULATOR_DESCRIPTION "${CPACK_DEBIAN_EMULATOR_DESCRIPTION}")
 
@@ -97,6 +128,7 @@ file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/packaging/locations.cmake
      CONTENT "set(KORVEX_SETUP_PROGRAM \"$<TARGET_FILE:setup>\")\n")
 set(CPACK_KORVEX_LOCATIONS ${CMAKE_BINARY_DIR}/packaging/locations.cmake)
 set(CPACK_KORVEX_PACKAGING_DIR ${KORVEX_PACKAGING_DIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${KORVEX_PACKAGING_DIR}/prunestaging.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${KORVEX_PACKAGING_DIR}/shippedfolder.cmake)
 
 include(CPack)

@@ -1,3 +1,9 @@
+# The tests compare the suite's English texts, so they run in the C locale whatever the
+# language of the shell that starts ctest: LANG is set first in each test's environment (a test
+# that wants another language sets it again in its ENVIRONMENT), and the variables that would
+# win over LANG are removed.
+set(KORVEX_TEST_LOCALE_OVERRIDES "LC_ALL=unset:" "LC_MESSAGES=unset:" "LANGUAGE=unset:")
+
 # korvex_add_test(NAME name SOURCES ... LIBRARIES ... LABELS ... [QT] [ENVIRONMENT ...])
 # Builds one test program and registers it with ctest. GoogleTest programs use
 # gtest_main unless QT is given (Qt Test programs bring their own main).
@@ -19,7 +25,7 @@ function(korvex_add_test)
   add_test(NAME ${TEST_NAME} COMMAND ${TEST_NAME})
   # Each test program has its own single-instance lock, so test programs that run at the
   # same time (and a velmora of the user's) do not take each other for another instance.
-  set(environment "QT_QPA_PLATFORM=offscreen" "KORVEX_EMU=$<TARGET_FILE:korvex-emu>"
+  set(environment "LANG=C.UTF-8" "QT_QPA_PLATFORM=offscreen" "KORVEX_EMU=$<TARGET_FILE:korvex-emu>"
                   "KORVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                   "KORVEX_INSTANCE_LOCK=${CMAKE_CURRENT_BINARY_DIR}/${TEST_NAME}.instance.lock"
                   ${TEST_ENVIRONMENT})
@@ -27,5 +33,6 @@ function(korvex_add_test)
     set(TEST_TIMEOUT 120)
   endif()
   set_tests_properties(${TEST_NAME} PROPERTIES LABELS "${TEST_LABELS}"
+                       ENVIRONMENT_MODIFICATION "${KORVEX_TEST_LOCALE_OVERRIDES}"
                        ENVIRONMENT "${environment}" TIMEOUT ${TEST_TIMEOUT})
 endfunction()

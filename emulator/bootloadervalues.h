@@ -42,6 +42,7 @@ enum ReportStatus : uint8_t {
     kOutsideFlash = 3,  // the block does not lie in the application area
     kUnknownCommand = 4,
     kUnknownMode = 5,
+    kWriteFailed = 6,  // the flash did not take the block (nothing written)
 };
 
 }  // namespace korvex::emu::bootloader_values

@@ -11,6 +11,8 @@ namespace values = bootloader_values;
 namespace {
 
 constexpr uint8_t kRefused = 0xFE;
+// What a controller answers while it is busy.
+constexpr uint8_t kNotReady = 0xFF;
 
 bool isIdentificationQuery(uint8_t byte) {
     return byte == 0x56 || byte == 0x76 || byte == 0x99;
@@ -60,6 +62,7 @@ std::optional<uint8_t> ByteBootloader::handshake(uint8_t byte, FlashMemory &flas
         ++handshakes_;
         if (!running_) {
             running_ = true;
+            framesSinceOpen_ = 0;
             flash.beginTransfer();
         }
     }
@@ -83,9 +86,17 @@ uint8_t ByteBootloader::frameByte(uint8_t byte, FlashMemory &flash) {
     for (size_t index = 1; index < frame_.size(); ++index) {
         check = static_cast<uint8_t>(check + frame_[index]);
     }
+    using Treatment = BootloaderFaults::Treatment;
+    const Treatment treatment = faults_.treatmentOf(framesSinceOpen_++);
+    if (treatment == Treatment::Silent) {
+        return kNotReady;
+    }
+    if (treatment == Treatment::Stall) {
+        replyDelayMs_ = faults_.stallMs;
+    }
     const uint32_t address = static_cast<uint32_t>(frame_[1]) << 8 | frame_[2];
-    const bool taken =
-        check == frame_[0] && flash.write(address, frame_.data() + 3, values::kFrameData);
+    const bool taken = treatment != Treatment::Refuse && check == frame_[0] &&
+                       flash.write(address, frame_.data() + 3, values::kFrameData);
     ++(taken ? framesTaken_ : framesRefused_);
     return taken ? values::kAcknowledge : values::kNotAcknowledged;
 }

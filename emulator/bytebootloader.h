@@ -3,8 +3,10 @@
 #include <QJsonObject>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "controllersetup.h"
 #include "flashmemory.h"
 
 namespace korvex::emu {
@@ -17,6 +19,8 @@ namespace korvex::emu {
 // in the flash, or by the three exit commands, the last of them acknowledged.
 class ByteBootloader {
 public:
+    explicit ByteBootloader(BootloaderFaults faults = {}) : faults_(std::move(faults)) {}
+
     bool running() const { return running_; }
     // Runs again when there is no application to start.
     void resume() { running_ = true; }
@@ -28,6 +32,9 @@ public:
     std::optional<uint8_t> receive(uint8_t byte, bool applicationBusy, FlashMemory &flash);
     // True once after the exit commands: the application is to start.
     bool takeExit();
+    // How long the answer just given stays hidden behind not-ready answers (a frame
+    // whose write stalls); 0 for an answer that is there at once.
+    int takeReplyDelayMs() { return std::exchange(replyDelayMs_, 0); }
 
     QJsonObject toJson() const;
 
@@ -35,7 +42,10 @@ private:
     std::optional<uint8_t> handshake(uint8_t byte, FlashMemory &flash);
     uint8_t frameByte(uint8_t byte, FlashMemory &flash);
 
+    BootloaderFaults faults_;
     bool running_ = false;
+    int framesSinceOpen_ = 0;
+    int replyDelayMs_ = 0;
     size_t handshakeStep_ = 0;
     bool collecting_ = false;
     std::vector<uint8_t> frame_;

@@ -11,4 +11,17 @@ int FaultKnobs::notReadyPollsFor(uint8_t byte) const {
     return found != notReadyPollsByByte.end() ? found->second : notReadyPolls;
 }
 
+BootloaderFaults::Treatment BootloaderFaults::treatmentOf(int block) const {
+    if (refusedBlocks.count(block) != 0) {
+        return Treatment::Refuse;
+    }
+    if (silentBlocks.count(block) != 0) {
+        return Treatment::Silent;
+    }
+    if (stalledBlocks.count(block) != 0 && stallMs > 0) {
+        return Treatment::Stall;
+    }
+    return Treatment::Normal;
+}
+
 }  // namespace korvex::emu

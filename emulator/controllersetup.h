@@ -26,6 +26,21 @@ struct FirmwareImage {
     uint8_t userAreaLast = 0x7F;
 };
 
+// Blocks a boot loader mistreats, numbered from 0 in the order they arrive after
+// the boot loader was entered: blocks of the report boot loader, frames of the
+// byte one. A number is not reused when the same file is sent again, so a second
+// try meets no fault the first one met.
+struct BootloaderFaults {
+    enum class Treatment { Normal, Refuse, Silent, Stall };
+
+    std::set<int> refusedBlocks;  // refused as a failed write, nothing written
+    std::set<int> silentBlocks;   // never answered, nothing written
+    std::set<int> stalledBlocks;  // written, answered stallMs late
+    int stallMs = 0;
+
+    Treatment treatmentOf(int block) const;
+};
+
 // Misbehaviour a test can ask of one controller.
 struct FaultKnobs {
     int notReadyPolls = 0;  // 0xFF answers after every byte before the real reply
@@ -34,6 +49,7 @@ struct FaultKnobs {
     std::set<uint8_t> failGetBytes;
     int failAfterTransfers = -1;  // every transfer after this many fails; -1 never
     int delayMs = 0;              // pause before each answer
+    BootloaderFaults bootloader;
 
     int notReadyPollsFor(uint8_t byte) const;
 };

@@ -1,6 +1,7 @@
 #include "emulatedcontroller.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 #include "hex.h"
 
@@ -59,7 +60,7 @@ EmulatedController::EmulatedController(ControllerSetup setup, int position)
       position_(position),
       plugged_(setup_.plugged),
       bootloader_(setup_.bootloader),
-      firmware_(setup_.firmware, setup_.kind == ControllerKind::Usb),
+      firmware_(setup_.firmware, setup_.kind == ControllerKind::Usb, setup_.faults.bootloader),
       touchNoise_(setup_.screen.noise, setup_.screen.noiseSeed) {
     activity = setup_.activity;
     if (bootloader_) {
@@ -88,6 +89,7 @@ void EmulatedController::powerUp() {
     awaitingRescan_ = false;
     leavePending_ = false;
     inputReports.clear();
+    lateReports_.clear();
     const bool started = firmware_.startApplication();
     bootloader_ = setup_.kind == ControllerKind::Usb && !started;
     if (bootloader_) {
@@ -109,16 +111,41 @@ bool EmulatedController::takeDeviceChange() {
     return std::exchange(deviceChanged_, false);
 }
 
-void EmulatedController::takeBootloaderReport(const std::vector<uint8_t> &report) {
+std::vector<uint8_t> EmulatedController::takeBootloaderReport(const std::vector<uint8_t> &report) {
     ReportBootloader::Outcome outcome = firmware_.bootloaderReport(report);
-    inputReports.push_back(std::move(outcome.answer));
     leavePending_ = leavePending_ || outcome.startApplication;
+    if (outcome.answer.empty()) {
+        return {};
+    }
+    if (outcome.answerDelayMs > 0 || !lateReports_.empty()) {
+        // Answers keep their order: one behind a late answer waits for it.
+        const auto due =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(outcome.answerDelayMs);
+        lateReports_.push_back(LateReport{
+            outcome.answer, lateReports_.empty() ? due : std::max(due, lateReports_.back().due)});
+    } else {
+        inputReports.push_back(outcome.answer);
+    }
+    return outcome.answer;
+}
+
+std::optional<std::chrono::steady_clock::time_point> EmulatedController::releaseLateReports() {
+    const auto now = std::chrono::steady_clock::now();
+    while (!lateReports_.empty() && lateReports_.front().due <= now) {
+        inputReports.push_back(std::move(lateReports_.front().answer));
+        lateReports_.pop_front();
+    }
+    if (lateReports_.empty()) {
+        return std::nullopt;
+    }
+    return lateReports_.front().due;
 }
 
 void EmulatedController::answerRead() {
     if (std::exchange(leavePending_, false)) {
         awaitingRescan_ = true;
         inputReports.clear();
+        lateReports_.clear();
         ++generation_;
         deviceChanged_ = true;
     }
@@ -143,6 +170,8 @@ bool EmulatedController::sendByte(uint8_t byte) {
     lastByte_ = byte;
     reply_ = firmware_.receive(byte);
     pendingNotReady_ = setup_.faults.notReadyPollsFor(byte);
+    replyDue_ =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(firmware_.takeReplyDelayMs());
     return true;
 }
 
@@ -152,6 +181,9 @@ std::optional<uint8_t> EmulatedController::pollReply() {
     }
     if (pendingNotReady_ > 0) {
         --pendingNotReady_;
+        return 0xFF;
+    }
+    if (std::chrono::steady_clock::now() < replyDue_) {
         return 0xFF;
     }
     // EnterFlash is answered first; then the interface goes and the boot loader's

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -59,8 +60,12 @@ public:
     Firmware &firmware() { return firmware_; }
     const Firmware &firmware() const { return firmware_; }
 
-    // A report to the boot loader; its answer waits in inputReports.
-    void takeBootloaderReport(const std::vector<uint8_t> &report);
+    // A report to the boot loader; its answer waits in inputReports, or comes there
+    // later from a stalled boot loader. Returns the answer, empty when none comes.
+    std::vector<uint8_t> takeBootloaderReport(const std::vector<uint8_t> &report);
+    // Moves the late answers whose time has come into inputReports; the time the
+    // next one is due, when one is still on its way.
+    std::optional<std::chrono::steady_clock::time_point> releaseLateReports();
     // After an answer was read: a boot loader told to start the application resets,
     // and its device goes until the devices are re-scanned.
     void answerRead();
@@ -72,6 +77,11 @@ public:
     NoiseOffset nextTouchNoise() { return touchNoise_.next(); }
 
 private:
+    struct LateReport {
+        std::vector<uint8_t> answer;
+        std::chrono::steady_clock::time_point due;
+    };
+
     bool transferFails(uint8_t byte, bool sending);
     void powerUp();
 
@@ -88,6 +98,9 @@ private:
     uint8_t lastByte_ = 0;
     uint8_t reply_ = 0;
     int pendingNotReady_ = 0;
+    // A reply the firmware holds back behind not-ready answers until then.
+    std::chrono::steady_clock::time_point replyDue_{};
+    std::deque<LateReport> lateReports_;
     int transfers_ = 0;
 };
 

@@ -44,8 +44,13 @@ constexpr size_t kMaximumFrame = 16;
 
 }  // namespace
 
-Firmware::Firmware(const FirmwareImage &image, bool hasReportBootloader)
-    : image_(image), hasReportBootloader_(hasReportBootloader), flash_(image.version) {}
+Firmware::Firmware(const FirmwareImage &image, bool hasReportBootloader,
+                   const BootloaderFaults &faults)
+    : image_(image),
+      hasReportBootloader_(hasReportBootloader),
+      flash_(image.version),
+      byteBootloader_(faults),
+      reportBootloader_(faults) {}
 
 uint8_t Firmware::receive(uint8_t byte) {
     if (const auto answer = byteBootloader_.receive(byte, inFrame_ || inReport_, flash_)) {

@@ -26,9 +26,12 @@ public:
     static constexpr uint8_t kRefused = 0xFE;  // unknown command, bad frame, write refused
 
     // A USB controller has the report boot loader; a serial one only the byte one.
-    Firmware(const FirmwareImage &image, bool hasReportBootloader);
+    Firmware(const FirmwareImage &image, bool hasReportBootloader,
+             const BootloaderFaults &faults = {});
 
     uint8_t receive(uint8_t byte);
+    // How long the reply to the last byte stays hidden behind not-ready answers.
+    int takeReplyDelayMs() { return byteBootloader_.takeReplyDelayMs(); }
     // True once after EnterFlash asked for the report boot loader.
     bool takeReportBootloaderRequest();
     void enterReportBootloader() { reportBootloader_.enter(flash_); }

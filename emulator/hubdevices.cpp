@@ -189,9 +189,9 @@ int World::hubWriteOutput(const HubDevice &device, const std::vector<uint8_t> &r
     }
     std::lock_guard<std::mutex> lock(mutex_);
     EmulatedController &controller = *controllers_[static_cast<size_t>(device.position)];
-    controller.takeBootloaderReport(report);
-    log_.add(LogEntry{"bootloader", device.position, "report", report[1], report,
-                      controller.inputReports.back(), 0});
+    std::vector<uint8_t> answer = controller.takeBootloaderReport(report);
+    log_.add(
+        LogEntry{"bootloader", device.position, "report", report[1], report, std::move(answer), 0});
     inputArrived_.notify_all();
     return static_cast<int>(report.size());
 }
@@ -210,6 +210,7 @@ int World::hubReadInput(const HubDevice &device, size_t maximum, int waitMs,
             error = "device is not connected";
             return -1;
         }
+        const auto nextLate = controller.releaseLateReports();
         if (!controller.inputReports.empty()) {
             report = std::move(controller.inputReports.front());
             controller.inputReports.pop_front();
@@ -230,7 +231,11 @@ int World::hubReadInput(const HubDevice &device, size_t maximum, int waitMs,
             report.clear();
             return 0;
         }
-        inputArrived_.wait_until(lock, waitMs > 0 ? std::min(deadline, slice) : slice);
+        auto wakeUp = waitMs > 0 ? std::min(deadline, slice) : slice;
+        if (nextLate) {
+            wakeUp = std::min(wakeUp, *nextLate);
+        }
+        inputArrived_.wait_until(lock, wakeUp);
     }
 }
 

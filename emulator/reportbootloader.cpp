@@ -19,12 +19,26 @@ constexpr size_t kBlockHeader = 3;
 
 void ReportBootloader::enter(FlashMemory &flash) {
     flash.beginTransfer();
+    blocksSinceEntry_ = 0;
 }
 
-uint8_t ReportBootloader::block(const std::vector<uint8_t> &report, FlashMemory &flash) {
+uint8_t ReportBootloader::block(const std::vector<uint8_t> &report, FlashMemory &flash,
+                                Outcome &outcome) {
     const size_t length = report[2];
     if (length < kBlockHeader || length - kBlockHeader > values::kMaximumBlockData) {
         return values::kBadLength;
+    }
+    using Treatment = BootloaderFaults::Treatment;
+    const Treatment treatment = faults_.treatmentOf(blocksSinceEntry_++);
+    if (treatment == Treatment::Refuse) {
+        return values::kWriteFailed;
+    }
+    if (treatment == Treatment::Silent) {
+        outcome.answer.clear();
+        return values::kWriteFailed;
+    }
+    if (treatment == Treatment::Stall) {
+        outcome.answerDelayMs = faults_.stallMs;
     }
     const uint32_t address = static_cast<uint32_t>(report[5]) << 8 | report[4];
     return flash.write(address, report.data() + kBodyOffset + kBlockHeader, length - kBlockHeader)
@@ -36,6 +50,7 @@ ReportBootloader::Outcome ReportBootloader::take(const std::vector<uint8_t> &rep
                                                  FlashMemory &flash) {
     ++reports_;
     Outcome outcome;
+    outcome.answer.assign(kAnswerSize, 0);
     uint8_t status = values::kTaken;
     const uint8_t command = report[3];
     const size_t length = report[2];
@@ -44,7 +59,11 @@ ReportBootloader::Outcome ReportBootloader::take(const std::vector<uint8_t> &rep
     } else if (length == 0 || length > values::kMaximumReportBody) {
         status = values::kBadLength;
     } else if (command == values::kEvenBlock || command == values::kOddBlock) {
-        status = block(report, flash);
+        status = block(report, flash, outcome);
+        if (outcome.answer.empty()) {
+            ++blocksUnanswered_;
+            return outcome;
+        }
         ++(status == values::kTaken ? blocksTaken_ : blocksRefused_);
     } else if (command == values::kEnterFlash) {
         const uint8_t mode = report[4];
@@ -58,7 +77,6 @@ ReportBootloader::Outcome ReportBootloader::take(const std::vector<uint8_t> &rep
     } else {
         status = values::kUnknownCommand;
     }
-    outcome.answer.assign(kAnswerSize, 0);
     outcome.answer[0] = kAnswerMarker;
     outcome.answer[1] = command;
     outcome.answer[2] = status;
@@ -73,6 +91,7 @@ QJsonObject ReportBootloader::toJson() const {
     json["reports"] = reports_;
     json["blocks_taken"] = blocksTaken_;
     json["blocks_refused"] = blocksRefused_;
+    json["blocks_unanswered"] = blocksUnanswered_;
     return json;
 }
 

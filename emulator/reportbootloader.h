@@ -2,8 +2,10 @@
 
 #include <QJsonObject>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "controllersetup.h"
 #include "flashmemory.h"
 
 namespace korvex::emu {
@@ -15,9 +17,12 @@ namespace korvex::emu {
 class ReportBootloader {
 public:
     struct Outcome {
-        std::vector<uint8_t> answer;
+        std::vector<uint8_t> answer;    // empty: the boot loader gives none
+        int answerDelayMs = 0;          // the answer comes this much later
         bool startApplication = false;  // the report asked to leave the boot loader
     };
+
+    explicit ReportBootloader(BootloaderFaults faults = {}) : faults_(std::move(faults)) {}
 
     // A new stay in the boot loader: the flash is erased before the first block.
     void enter(FlashMemory &flash);
@@ -27,11 +32,14 @@ public:
     QJsonObject toJson() const;
 
 private:
-    uint8_t block(const std::vector<uint8_t> &report, FlashMemory &flash);
+    uint8_t block(const std::vector<uint8_t> &report, FlashMemory &flash, Outcome &outcome);
 
+    BootloaderFaults faults_;
     int reports_ = 0;
+    int blocksSinceEntry_ = 0;
     int blocksTaken_ = 0;
     int blocksRefused_ = 0;
+    int blocksUnanswered_ = 0;
 };
 
 }  // namespace korvex::emu

@@ -105,6 +105,20 @@ public:
         }
     }
 
+    void numberSet(const char *key, std::set<int> &target, long long maximum) {
+        if (!json_.contains(key) || failed()) {
+            return;
+        }
+        for (const QJsonValue &entry : json_.value(key).toArray()) {
+            const auto value = readNumber(entry);
+            if (!value || *value < 0 || *value > maximum) {
+                fail(std::string(key) + " must list numbers from 0 to " + std::to_string(maximum));
+                return;
+            }
+            target.insert(static_cast<int>(*value));
+        }
+    }
+
     // Memory as a hex text from address 0, or as an object of address: value.
     void memory(const char *key, std::array<uint8_t, 256> &target) {
         if (!json_.contains(key) || failed()) {
@@ -180,6 +194,11 @@ void readFaults(const QJsonObject &json, FaultKnobs &faults, const std::string &
     reader.byteSet("fail_get_bytes", faults.failGetBytes);
     reader.number("fail_after_transfers", faults.failAfterTransfers, -1, 1LL << 30);
     reader.number("delay_ms", faults.delayMs, 0, 60000);
+    constexpr long long kMostBlocks = 1 << 20;
+    reader.numberSet("refuse_blocks", faults.bootloader.refusedBlocks, kMostBlocks);
+    reader.numberSet("silent_blocks", faults.bootloader.silentBlocks, kMostBlocks);
+    reader.numberSet("stall_blocks", faults.bootloader.stalledBlocks, kMostBlocks);
+    reader.number("stall_ms", faults.bootloader.stallMs, 0, 600000);
     const QJsonObject perByte = json.value("not_ready_bytes").toObject();
     for (auto entry = perByte.begin(); entry != perByte.end(); ++entry) {
         bool ok = false;

@@ -1,5 +1,6 @@
 // Feeds arbitrary boot-loader replies (input reports of any length, failed writes and
-// opens) to the link's boot-loader exchange, with reply buffers of any size.
+// opens) to the link's boot-loader exchange, with reply buffers of any size, and
+// reads the late answers that may follow.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::vector<uint8_t> reply(input.byte());
         size_t capacity = reply.size();
         controllerLink.bootloaderExchange(report, reply.data(), capacity);
+        // Late answers as the report procedure waits for them.
+        uint8_t late[link::ControllerLink::kBootloaderReportSize] = {};
+        controllerLink.readBootloaderAnswer(late);
         if (input.byte() == 0) {
             controllerLink.closeBootloaderHandle();
         }

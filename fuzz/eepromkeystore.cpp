@@ -1,6 +1,7 @@
 // The key store over an EEPROM image that a controller could hold: byte 0 and 1
 // are the user area's bounds, the next 256 the image, the rest a list of
-// operations. Every walk must end and stay inside the image.
+// operations. Every walk must end and stay inside the image, and no operation may
+// write outside the user area.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,9 @@ public:
     }
     void write(uint8_t address, uint8_t value) override {
         countAccess();
+        if (address < start_ || address > end_) {
+            __builtin_trap();
+        }
         image_[address] = value;
     }
     uint8_t userAreaStart() override { return start_; }

@@ -35,8 +35,9 @@ set_global_dword() {
   mv "$KORVEX_REGISTRY.new" "$KORVEX_REGISTRY"
 }
 
+# The built-in title in every language begins with the maker and the product.
 find_control_panel() {
-  find_named_window 'KORVEX Control Panel'
+  find_named_window '^Orvent KORVEX '
 }
 
 # The id of a visible velmora window at x y with size w h; $5 tries of 50 ms [200].

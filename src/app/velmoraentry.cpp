@@ -12,7 +12,9 @@
 #include "app/optionhandling.h"
 #include "app/optionparser.h"
 #include "app/singleinstance.h"
+#include "app/storerefusalnotice.h"
 #include "app/systemservices.h"
+#include "app/usertranslations.h"
 #include "calscreen/calibrationwindow.h"
 #include "config/optionstore.h"
 #include "devmgmt/reenumeration.h"
@@ -110,6 +112,7 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     // QApplication keeps a reference to the count and takes its own options out.
     int argumentCount = argc;
     QApplication application(argumentCount, argv);
+    installUserTranslations(application);
 
     SingleInstance instance;
     switch (instance.acquire()) {
@@ -132,6 +135,7 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     // The run's configuration store, read by the device model and the scripting host.
     config::OptionStore configurationStore;
     model::QWDriverInterface model(system.services(), configurationStore);
+    StoreRefusalNotice storeRefusal(model, out.errors);
     script::JXTInterfaceLua scriptHost(model, system.sleeper,
                                        devmgmt::reEnumerateSystemControllers);
     const ScriptHostClosing closing(scriptHost, model);
@@ -174,6 +178,7 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
         window.show();
         return QApplication::exec();
     }
+    storeRefusal.showAsBox(out.messages);
     const std::unique_ptr<panel::TabDialog> controlPanel = panel::openControlPanel(model);
     const int result = QApplication::exec();
     // The panel has closed; the script state goes before the panel itself.

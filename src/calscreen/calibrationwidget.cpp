@@ -39,11 +39,6 @@ int verificationTimeOut(model::QWDriverInterface &deviceModel) {
     return seconds(deviceModel.globalSettings()->verificationTimeOut);
 }
 
-QString translated(const QString &text) {
-    // The class's own name, not its namespaced meta-object name, is the translation context.
-    return QCoreApplication::translate("calibrationWidget", text.toUtf8().constData());
-}
-
 QFont textFont() {
     return QFont(QStringLiteral("Arial"), 10);
 }
@@ -197,7 +192,8 @@ void calibrationWidget::beginVerification() {
     cancelButton_ = makeButton(cancelText(), cancelButtonCorner, this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     connect(cancelButton_, &QPushButton::clicked, this, &calibrationWidget::cancelButtonClicked);
-    acceptButton_ = makeButton(translated(QStringLiteral("Accept")), acceptButtonCorner, this);
+    acceptButton_ = makeButton(QCoreApplication::translate("calibrationWidget", "Accept"),
+                               acceptButtonCorner, this);
     acceptButton_->setObjectName(QStringLiteral("acceptButton"));
     connect(acceptButton_, &QPushButton::clicked, this, &calibrationWidget::exitButtonClicked);
     ++targetIndex_;
@@ -329,8 +325,15 @@ void calibrationWidget::finish() {
     window()->close();
 }
 
+// The class's own name, not its namespaced meta-object name, is the translation context.
 QString calibrationWidget::cancelText() const {
-    return translated(QStringLiteral("Cancel (%1)")).arg(countdown_);
+    return QCoreApplication::translate("calibrationWidget", "Cancel (%1)").arg(countdown_);
+}
+
+QString calibrationWidget::timeOutText() const {
+    // The format is translated, not the formatted text: no translation could hold every
+    // count.
+    return QCoreApplication::translate("calibrationWidget", "TimeOut: %1").arg(countdown_);
 }
 
 bool calibrationWidget::focusNextPrevChild(bool) {
@@ -370,8 +373,7 @@ void calibrationWidget::paintTargetStage(QPainter &painter) {
     const QRect textRectangle(textLeft, height() - timeOutTextHeight, timeOutTextWidth,
                               timeOutTextHeight);
     // A face wider than Arial must not cut the last digits off.
-    painter.drawText(textRectangle, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                     translated(QString::asprintf("TimeOut: %d", countdown_)));
+    painter.drawText(textRectangle, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, timeOutText());
 }
 
 void calibrationWidget::paintVerificationStage(QPainter &painter) {

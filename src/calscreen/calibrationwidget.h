@@ -62,6 +62,8 @@ public:
     QPoint targetPosition(int index) const;
     imageShrinker *target() const { return target_; }
     imageShrinker *verificationMarker() const { return verificationMarker_; }
+    // The seconds left as the target stage draws them at the screen's bottom edge.
+    QString timeOutText() const;
 
 signals:
     void calibrationAccepted();

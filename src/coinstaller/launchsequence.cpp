@@ -1,15 +1,18 @@
 #include "coinstaller/launchsequence.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "coinstaller/launchlock.h"
 #include "coinstaller/programstart.h"
 #include "coinstaller/qwregistry.h"
 #include "platform/paths.h"
+#include "platform/uniquefd.h"
 
 namespace korvex::coinstaller {
 
@@ -30,14 +33,12 @@ bool appsLaunchedBefore(QWRegistry &registry) {
            launched == 1;
 }
 
-bool canOpenForReading(const std::string &path) {
-    // Non-blocking, so that a FIFO in the program's place cannot hold us up.
-    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
-        return false;
-    }
-    close(file);
-    return true;
+// The program is there: a regular file that can be opened for reading. A folder or
+// a FIFO of that name is no program (opened without blocking to find out).
+bool programPresent(const std::string &path) {
+    const platform::UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    return file.valid() && fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 // The tray application starts when its logon entry names something, and also when
@@ -67,6 +68,12 @@ std::string suiteFolder() {
 }  // namespace
 
 void runLaunchSequence(const platform::RegistryHive &hive) {
+    // The marker's check and its setting happen under one lock, so the sequence
+    // runs once per machine even when co-installers run side by side.
+    const LaunchLock lock(hive.filePath());
+    if (!lock.held()) {
+        return;
+    }
     QWRegistry registry(hive);
     if (appsLaunchedBefore(registry)) {
         return;
@@ -75,7 +82,7 @@ void runLaunchSequence(const platform::RegistryHive &hive) {
     const std::string trayApplication = suite + "/sentrel";
     const std::string service = suite + "/korvexService";
     const std::string velmora = suite + "/velmora";
-    if (!canOpenForReading(trayApplication) || !canOpenForReading(service)) {
+    if (!programPresent(trayApplication) || !programPresent(service)) {
         return;
     }
 

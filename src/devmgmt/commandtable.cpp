@@ -27,23 +27,23 @@ constexpr std::array<HelpMessage, 32> kHelpMessages{{
     {4, "not supported on this system\n"},
     {10, "Lists devices that are present"},
     {11,
-     "%1 [-m:\\\\<machine>] find [=<class>] [<id> ...]\n"
+     "%1 find [=<class>] [<id> ...]\n"
      "Lists the present devices whose hardware or compatible IDs match, or\n"
      "whose instance IDs match when written as @<instance ID>. '*' in an ID\n"
      "stands for any text, a leading ' makes the ID literal; no ID or * lists\n"
      "every present device. =<class> keeps to one setup class (USB, HIDClass).\n"},
     {12, "Lists devices, present or not"},
     {13,
-     "%1 [-m:\\\\<machine>] findall [=<class>] [<id> ...]\n"
+     "%1 findall [=<class>] [<id> ...]\n"
      "Like find, but also lists the nodes of devices that were attached\n"
      "before and are not now.\n"},
     {14, "Shows the hardware IDs of devices"},
     {15,
-     "%1 [-m:\\\\<machine>] hwids [=<class>] [<id> ...]\n"
+     "%1 hwids [=<class>] [<id> ...]\n"
      "Shows the hardware and compatible IDs of the present devices that match.\n"},
     {16, "Shows the status of devices"},
     {17,
-     "%1 [-m:\\\\<machine>] status [=<class>] [<id> ...]\n"
+     "%1 status [=<class>] [<id> ...]\n"
      "Shows whether the matching present devices run with a driver.\n"},
     {18, "Removes devices"},
     {19,
@@ -53,7 +53,7 @@ constexpr std::array<HelpMessage, 32> kHelpMessages{{
      "USB device is removed by deauthorising it, which needs root.\n"},
     {20, "Scans for new hardware"},
     {21,
-     "%1 [-m:\\\\<machine>] rescan\n"
+     "%1 rescan\n"
      "Finds the attached devices whose nodes were removed again.\n"},
     {22, "Shows this help"},
     {23,

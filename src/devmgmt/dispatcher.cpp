@@ -34,11 +34,14 @@ int Dispatcher::run(int argc, const char *const argv[]) {
     bool restartWanted = false;
     int word = 1;
     // "-remove" and "-rescan" are not options: they end the options and name the command.
+    // The two options are written with "-" only: "/r" is no restart request but a
+    // word that ends the options.
     for (; word < argc && isOption(argv[word]); ++word) {
         const std::string option = argv[word];
-        if (option.size() > 3 && ::strncasecmp(option.c_str() + 1, "m:", 2) == 0) {
+        if (option.size() > 3 && option[0] == '-' &&
+            ::strncasecmp(option.c_str() + 1, "m:", 2) == 0) {
             machineName = option.substr(3);
-        } else if (::strcasecmp(option.c_str() + 1, "r") == 0) {
+        } else if (::strcasecmp(option.c_str(), "-r") == 0) {
             restartWanted = true;
         } else {
             break;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <mspack.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "launcher/terminationsignals.h"
 
 namespace korvex::launcher {
 
@@ -44,19 +47,34 @@ bool sameFile(int first, int second) {
            one.st_ino == other.st_ino;
 }
 
+// Only a regular file is read: a FIFO or a device in the cabinet's place would
+// block the launcher or never end. Opened without blocking to find out.
+mspack_file *openCabinet(const char *name) {
+    platform::UniqueFd cabinet(open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!cabinet.valid() || fstat(cabinet.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return nullptr;
+    }
+    const int flags = fcntl(cabinet.get(), F_GETFL);
+    if (flags < 0 || fcntl(cabinet.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return nullptr;
+    }
+    return wrap(cabinet.release());
+}
+
 mspack_file *openFile(mspack_system *self, const char *name, int mode) {
     auto *system = reinterpret_cast<CabinetSystem *>(self);
     if (mode == MSPACK_SYS_OPEN_READ) {
-        const int descriptor = open(name, O_RDONLY | O_CLOEXEC);
-        return descriptor < 0 ? nullptr : wrap(descriptor);
+        return openCabinet(name);
     }
     if (mode != MSPACK_SYS_OPEN_WRITE || system->created.valid()) {
         return nullptr;
     }
     // O_EXCL with O_NOFOLLOW: whatever already has the name, a link or a file, stays
     // untouched and unused.
-    const int descriptor = openat(system->targetFolder, name,
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+    const int descriptor =
+        openat(system->targetFolder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+               kInstallerModeWhileWritten);
     if (descriptor < 0) {
         // Most often a launcher started without the rights the installer needs.
         std::fprintf(stderr, "setup: cannot create %s in the common application-data folder: %s\n",
@@ -65,7 +83,12 @@ mspack_file *openFile(mspack_system *self, const char *name, int mode) {
     }
     platform::UniqueFd reader(
         openat(system->targetFolder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!reader.valid() || !sameFile(reader.get(), descriptor)) {
+    // The exact mode, whatever the umask, and a lock that lasts as long as this run
+    // or its installer: both tell a later run what a leftover of ours looks like
+    // and that this one is not left over.
+    if (!reader.valid() || !sameFile(reader.get(), descriptor) ||
+        fchmod(descriptor, kInstallerModeWhileWritten) != 0 ||
+        flock(reader.get(), LOCK_EX | LOCK_NB) != 0) {
         close(descriptor);
         return nullptr;
     }
@@ -88,6 +111,10 @@ int readFile(mspack_file *file, void *buffer, int bytes) {
 }
 
 int writeFile(mspack_file *file, void *buffer, int bytes) {
+    // An interrupted launcher stops extracting; the half-written installer goes.
+    if (pendingTermination() != 0) {
+        return -1;
+    }
     const auto *data = static_cast<const char *>(buffer);
     size_t written = 0;
     while (written < static_cast<size_t>(bytes)) {
@@ -169,18 +196,22 @@ ExtractedInstaller extractInstaller(const std::string &cabinetPath, int targetFo
     if (cabinet == nullptr) {
         return {};
     }
-    int result = MSPACK_ERR_OPEN;
+    // Of several entries with the installer's name the last one counts: extracting
+    // each in turn over the one before would leave the last.
+    mscabd_file *chosen = nullptr;
     for (mscabd_file *file = cabinet->files; file != nullptr; file = file->next) {
         if (installerName == withoutFolder(file->filename)) {
-            result = decompressor->extract(decompressor.get(), file, installerName.c_str());
-            break;
+            chosen = file;
         }
     }
+    const int result = chosen == nullptr ? MSPACK_ERR_OPEN
+                                         : decompressor->extract(decompressor.get(), chosen,
+                                                                 installerName.c_str());
     decompressor->close(decompressor.get(), cabinet);
 
     ExtractedInstaller installer(targetFolder, installerName, std::move(system.created));
     // A partly written installer must never run: it goes again at once.
-    if (result != MSPACK_ERR_OK || fchmod(installer.descriptor(), 0500) != 0) {
+    if (result != MSPACK_ERR_OK || fchmod(installer.descriptor(), kInstallerModeWhenWritten) != 0) {
         return {};
     }
     return installer;

@@ -30,4 +30,17 @@ private:
     platform::UniqueFd file_;
 };
 
+// The installer's modes: only its owner may write it while it is extracted, and
+// nobody once it is complete.
+inline constexpr mode_t kInstallerModeWhileWritten = 0700;
+inline constexpr mode_t kInstallerModeWhenWritten = 0500;
+
+// Deletes what an earlier run of this launcher left at `name` when it was killed
+// before it could delete its installer: a regular file of ours with no other name
+// and one of the installer's modes, whose lock no running launcher or installer
+// holds. Anything else at that name (a link, a folder, a FIFO,
+// another owner's file, a file with other modes) is never opened or touched. True
+// when nothing is at that name any more.
+bool removeLeftoverInstaller(int targetFolder, const std::string &name);
+
 }  // namespace korvex::launcher

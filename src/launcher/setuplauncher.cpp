@@ -8,11 +8,38 @@
 #include "launcher/cabinetextraction.h"
 #include "launcher/installerrun.h"
 #include "launcher/launcherfolder.h"
+#include "launcher/terminationsignals.h"
 #include "platform/paths.h"
 #include "platform/platformversion.h"
 #include "platform/uniquefd.h"
 
 namespace korvex::launcher {
+
+namespace {
+
+std::string inFolder(const std::string &folder, const std::string &name) {
+    return folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
+// Only an installer an interrupted run of ours left behind is cleared away; what
+// anyone else put at that name stops the launcher.
+bool installerPathFree(int targetFolder, const std::string &name, const std::string &path) {
+    if (faccessat(targetFolder, name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) {
+        return true;
+    }
+    if (removeLeftoverInstaller(targetFolder, name)) {
+        std::fprintf(stderr, "setup: removed %s, left behind by an interrupted run\n",
+                     path.c_str());
+        return true;
+    }
+    std::fprintf(stderr,
+                 "setup: %s is there already and is not what an interrupted run of this "
+                 "launcher left; nothing was run\n",
+                 path.c_str());
+    return false;
+}
+
+}  // namespace
 
 void runSetupLauncher(const std::vector<std::string> &words) {
     const std::string folder = launcherFolder();
@@ -20,7 +47,7 @@ void runSetupLauncher(const std::vector<std::string> &words) {
         std::fprintf(stderr, "setup: cannot find the folder this launcher is in\n");
         return;
     }
-    const std::string cabinet = folder + (folder.back() == '/' ? "" : "/") + "korvex.cab";
+    const std::string cabinet = inFolder(folder, "korvex.cab");
 
     const std::string target = platform::commonAppDataDir();
     const platform::UniqueFd targetFolder(open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -30,28 +57,34 @@ void runSetupLauncher(const std::vector<std::string> &words) {
     }
 
     const std::string name = platform::kernelIsSixtyFourBit() ? "setup-amd64.exe" : "setup-x86.exe";
-    const std::string installerPath = target + (target.back() == '/' ? "" : "/") + name;
-    if (!wordsFit(words)) {
+    const std::string installerPath = inFolder(target, name);
+    if (joinedLength(words) > kMaximumWordsLength) {
         std::fprintf(stderr,
                      "setup: the words for the installer are longer than %zu characters; "
                      "nothing was run\n",
                      kMaximumWordsLength);
         return;
     }
-    if (faccessat(targetFolder.get(), name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
-        std::fprintf(stderr,
-                     "setup: %s is there already and was not put there by this run; "
-                     "nothing was run\n",
-                     installerPath.c_str());
+
+    // From here on an interrupted launcher deletes what it extracted before it ends.
+    const TerminationSignals signals;
+    if (!installerPathFree(targetFolder.get(), name, installerPath)) {
         return;
     }
-
     ExtractedInstaller installer = extractInstaller(cabinet, targetFolder.get(), name);
+    if (const int termination = pendingTermination(); termination != 0) {
+        installer.remove();
+        signals.endBy(termination);
+    }
     if (!installer.valid()) {
         return;
     }
-    runInstaller(installer, installerPath, words);
+    const InstallerRun run = runInstaller(installer, installerPath, words, signals,
+                                          [&installer] { installer.remove(); });
     installer.remove();
+    if (run.termination != 0) {
+        signals.endBy(run.termination);
+    }
 }
 
 }  // namespace korvex::launcher

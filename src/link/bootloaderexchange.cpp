@@ -36,12 +36,22 @@ int32_t ControllerLink::bootloaderExchange(const uint8_t *report, uint8_t *reply
     }
     capacity = replyCapacity;
     std::memset(reply, 0, kBootloaderReportSize);
+    readBootloaderAnswer(reply);
+    return kLinkDone;
+}
+
+bool ControllerLink::readBootloaderAnswer(uint8_t *reply) {
+    if (!bootloaderHandle_) {
+        return false;
+    }
     uint8_t answer[kBootloaderReportSize] = {};
     const int received = bootloaderHandle_->readInputReport(answer, sizeof answer);
-    if (received > 0) {
-        std::memcpy(reply + 1, answer, std::min(kAnswerBytes, static_cast<size_t>(received)));
+    if (received <= 0) {
+        return false;
     }
-    return kLinkDone;
+    std::memset(reply, 0, kBootloaderReportSize);
+    std::memcpy(reply + 1, answer, std::min(kAnswerBytes, static_cast<size_t>(received)));
+    return true;
 }
 
 }  // namespace korvex::link

@@ -59,6 +59,11 @@ public:
     int32_t tunnelExchange(const uint8_t *bytes, size_t count, uint8_t *reply, size_t &capacity);
     // report holds kBootloaderReportSize bytes, report ID first.
     int32_t bootloaderExchange(const uint8_t *report, uint8_t *reply, size_t &capacity);
+    // One more answer of the boot loader, read without waiting, laid out in reply
+    // (kBootloaderReportSize bytes) as bootloaderExchange lays it out; false, with
+    // reply untouched, when none is waiting or no boot loader handle is open. The
+    // boot loader may answer a report later than the exchange reads.
+    bool readBootloaderAnswer(uint8_t *reply);
     float vantroFirmwareVersion() const { return vantroFirmwareVersion_ / 10.0f; }
 
     int32_t hidReplyBudget() const { return hidReplyBudgetMs_; }

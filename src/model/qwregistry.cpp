@@ -16,6 +16,14 @@ long QWRegistry::CreateKey(const std::string &keyPath) {
     return hive_.createKey(keyPath, key_);
 }
 
+long QWRegistry::noteRefusal(long result) {
+    if (result == platform::registry_error::kAccessDenied && !refusalReported_ && storeRefused_) {
+        refusalReported_ = true;
+        storeRefused_(hive_.filePath());
+    }
+    return result;
+}
+
 long QWRegistry::ReadDWORDValue(uint32_t type, const std::string &keyPath,
                                 const std::string &valueName, uint32_t &value) {
     value = kUnreadDWord;
@@ -57,11 +65,11 @@ long QWRegistry::WriteDWORDValue(const std::string &keyPath, const std::string &
                                  uint32_t value, bool openOnly) {
     const long opened = openOnly ? OpenKey(keyPath) : CreateKey(keyPath);
     if (opened != platform::registry_error::kSuccess) {
-        return opened;
+        return noteRefusal(opened);
     }
     const long result = key_.setValue(valueName, platform::RegistryValue::dword(value));
     CloseKey();
-    return result;
+    return noteRefusal(result);
 }
 
 long QWRegistry::WriteDataValue(uint32_t type, const std::string &keyPath,
@@ -84,7 +92,7 @@ long QWRegistry::WriteBinaryValue(const std::string &keyPath, const std::string 
                                   const uint8_t *bytes, uint32_t size) {
     const long opened = CreateKey(keyPath);
     if (opened != platform::registry_error::kSuccess) {
-        return opened;
+        return noteRefusal(opened);
     }
     std::vector<uint8_t> data;
     if (bytes != nullptr) {
@@ -92,7 +100,7 @@ long QWRegistry::WriteBinaryValue(const std::string &keyPath, const std::string 
     }
     const long result = key_.setValue(valueName, platform::RegistryValue::binary(std::move(data)));
     CloseKey();
-    return result;
+    return noteRefusal(result);
 }
 
 }  // namespace korvex::model

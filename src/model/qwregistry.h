@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/registry.h"
@@ -15,8 +16,14 @@ class QWRegistry {
 public:
     static constexpr long kKeyNotOpened = 3;
     static constexpr long kWrongType = 100;
+    // Called with the hive's path the first time a write is refused for want of
+    // the right to write the hive; the callers of the writes ignore their results,
+    // so this is how the user learns that nothing is stored.
+    using StoreRefusedHook = std::function<void(const std::string &hivePath)>;
 
     explicit QWRegistry(const platform::RegistryHive &hive) : hive_(hive) {}
+
+    void setStoreRefusedHook(StoreRefusedHook hook) { storeRefused_ = std::move(hook); }
 
     // Sets value to -1000 first, so a failed read never looks like a stored value.
     long ReadDWORDValue(uint32_t type, const std::string &keyPath, const std::string &valueName,
@@ -38,9 +45,13 @@ private:
     long OpenKey(const std::string &keyPath);
     long CreateKey(const std::string &keyPath);
     void CloseKey() { key_ = platform::RegistryKey(); }
+    // Passes the result on, telling the hook about the first refused write.
+    long noteRefusal(long result);
 
     const platform::RegistryHive &hive_;
     platform::RegistryKey key_;
+    StoreRefusedHook storeRefused_;
+    bool refusalReported_ = false;
 };
 
 }  // namespace korvex::model

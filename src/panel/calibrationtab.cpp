@@ -19,6 +19,7 @@ constexpr int linearizationPoints = calibrationOptionWidget::linearizationPoints
 // More points than this make a calibration in the advanced view a linearization.
 constexpr int largestPlainCalibration = 5;
 
+// The texts are marked for the translators where they are chosen.
 QString translated(const char *text) {
     return QCoreApplication::translate("Calibration", text);
 }
@@ -126,7 +127,9 @@ int *CalibrationTab::rememberedInset(int sliderPosition) {
 }
 
 void CalibrationTab::applyInset(int value) {
-    ui_->insetLabel->setText(translated("Inset: ") + QString::number(value, 10) + "%");
+    // One text with the number in it, so that a translation can put the number where its
+    // language wants it.
+    ui_->insetLabel->setText(QCoreApplication::translate("Calibration", "Inset: %1%").arg(value));
     preview_->setInset(value);
     inset_ = value;
 }
@@ -169,15 +172,15 @@ void CalibrationTab::refreshLinearizationChoice() {
 }
 
 void CalibrationTab::updateTexts() {
-    const char *button = "Begin Calibration";
-    const char *label = "Calibration";
+    const char *button = QT_TRANSLATE_NOOP("Calibration", "Begin Calibration");
+    const char *label = QT_TRANSLATE_NOOP("Calibration", "Calibration");
     if (advancedView()) {
         if (pointCount_ >= linearizationPoints) {
-            button = "Begin Linearization";
-            label = "Linearization";
+            button = QT_TRANSLATE_NOOP("Calibration", "Begin Linearization");
+            label = QT_TRANSLATE_NOOP("Calibration", "Linearization");
         } else if (useLinearization_) {
-            button = "Begin Alignment";
-            label = "Alignment";
+            button = QT_TRANSLATE_NOOP("Calibration", "Begin Alignment");
+            label = QT_TRANSLATE_NOOP("Calibration", "Alignment");
         }
     }
     ui_->calibrationButton->setText(translated(button));

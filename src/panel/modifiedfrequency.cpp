@@ -21,9 +21,9 @@ ModifiedFrequency::ModifiedFrequency(QWidget *parent, int seconds)
 ModifiedFrequency::~ModifiedFrequency() = default;
 
 void ModifiedFrequency::showSecondsLeft() {
-    ui_->pushButtonRevert->setText(
-        QCoreApplication::translate("ModifiedFrequency", "Revert (Selecting in %1 seconds)")
-            .arg(seconds_));
+    // A count, so that a translation can tell one second from several.
+    ui_->pushButtonRevert->setText(QCoreApplication::translate(
+        "ModifiedFrequency", "Revert (Selecting in %n seconds)", nullptr, seconds_));
 }
 
 void ModifiedFrequency::timeout() {

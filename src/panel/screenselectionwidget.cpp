@@ -20,10 +20,6 @@ constexpr int cornerOffset = 30;
 constexpr int farCornerOffset = 20;
 constexpr int margins = 50;
 
-QString translated(const char *text) {
-    return QCoreApplication::translate("ScreenSelectionWidget", text);
-}
-
 }  // namespace
 
 ScreenSelectionWidget::ScreenSelectionWidget(QWidget *parent, model::QWDriverInterface *deviceModel)
@@ -34,7 +30,8 @@ ScreenSelectionWidget::ScreenSelectionWidget(QWidget *parent, model::QWDriverInt
     connect(&countdownTimer_, &QTimer::timeout, this, &ScreenSelectionWidget::autoCalQTimerTimeout);
     countdownTimer_.start(countdownInterval);
     if (deviceModel_->displayCount() > 1) {
-        setToolTip(translated("Double-click display to associate controller"));
+        setToolTip(QCoreApplication::translate("ScreenSelectionWidget",
+                                               "Double-click display to associate controller"));
     }
 }
 
@@ -97,10 +94,10 @@ void ScreenSelectionWidget::paintEvent(QPaintEvent *) {
     painter.setPen(Qt::black);
     painter.setFont(QFont(QStringLiteral("Arial"), 8));
     painter.drawText(rect(), Qt::AlignRight | Qt::AlignBottom,
-                     translated("Copyright (c) Orvent. All rights reserved."));
+                     QCoreApplication::translate("ScreenSelectionWidget",
+                                                 "Copyright (c) Orvent. All rights reserved."));
     if (countdownRunning_) {
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignBottom,
-                         translated(countdownText_.toUtf8().constData()));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignBottom, countdownText_);
     }
 
     const QFont numberFont(QStringLiteral("Arial"), 36);
@@ -122,7 +119,10 @@ void ScreenSelectionWidget::paintEvent(QPaintEvent *) {
 }
 
 void ScreenSelectionWidget::formatCountdownText() {
-    countdownText_ = QStringLiteral("Auto Cal: %1").arg(countdown_);
+    // The format is translated, not the formatted text: no translation could hold every
+    // count.
+    countdownText_ =
+        QCoreApplication::translate("ScreenSelectionWidget", "Auto Cal: %1").arg(countdown_);
 }
 
 void ScreenSelectionWidget::autoCalQTimerTimeout() {

@@ -29,17 +29,22 @@ TabDialog::TabDialog(QWidget *parent, model::QWDriverInterface *deviceModel)
     calibrationTab_ = new CalibrationTab(tabWidget_, deviceModel_);
     createSettingsPages();
 
-    // The pane switches come from the configuration file, read into the global settings.
+    // The pane switches come from the configuration file, read into the global settings. The
+    // labels are marked for the translators here and translated where the tabs are added.
     const model::GlobalSettings &settings = *deviceModel_->globalSettings();
-    addPage(ScreenSelectionPage, screenSelectionTab_, "Screen Selection", true);
-    addPage(CalibrationPage, calibrationTab_, "Calibration", settings.calibrationPane);
-    addPage(ClickSettingsPage, settingsPage(ClickSettingsPage), "Click Settings",
-            settings.clickSettingsPane);
-    addPage(TouchSettingsPage, settingsPage(TouchSettingsPage), "Touch Settings",
-            settings.touchSettingsPane);
-    addPage(EdgeAccelerationPage, settingsPage(EdgeAccelerationPage), "Edge Acceleration",
+    addPage(ScreenSelectionPage, screenSelectionTab_,
+            QT_TRANSLATE_NOOP("TabDialog", "Screen Selection"), true);
+    addPage(CalibrationPage, calibrationTab_, QT_TRANSLATE_NOOP("TabDialog", "Calibration"),
+            settings.calibrationPane);
+    addPage(ClickSettingsPage, settingsPage(ClickSettingsPage),
+            QT_TRANSLATE_NOOP("TabDialog", "Click Settings"), settings.clickSettingsPane);
+    addPage(TouchSettingsPage, settingsPage(TouchSettingsPage),
+            QT_TRANSLATE_NOOP("TabDialog", "Touch Settings"), settings.touchSettingsPane);
+    addPage(EdgeAccelerationPage, settingsPage(EdgeAccelerationPage),
+            QT_TRANSLATE_NOOP("TabDialog", "Edge Acceleration"),
             settings.advancedView && settings.edgeAccelerationPane);
-    addPage(ToolsPage, settingsPage(ToolsPage), "Tools", settings.toolsPane);
+    addPage(ToolsPage, settingsPage(ToolsPage), QT_TRANSLATE_NOOP("TabDialog", "Tools"),
+            settings.toolsPane);
 
     connect(tabWidget_, &QTabWidget::currentChanged, this, &TabDialog::gotFocus);
     connect(screenSelectionTab_, &ScreenSelectionTab::displayWithControllersSelected, this,

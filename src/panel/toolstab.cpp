@@ -16,9 +16,12 @@ namespace korvex::panel {
 
 namespace {
 
+// Texts chosen elsewhere are marked there for the translators.
 QString translated(const char *text) {
     return QCoreApplication::translate("toolsTab", text);
 }
+
+const char *const kScreenCleaning = QT_TRANSLATE_NOOP("toolsTab", "Screen Cleaning");
 
 QString fromStd(const std::string &text) {
     return QString::fromStdString(text);
@@ -35,7 +38,7 @@ toolsTab::toolsTab(QWidget *parent, model::QWDriverInterface *deviceModel)
     : QDialog(parent), ui_(std::make_unique<Ui::Tools>()), deviceModel_(deviceModel) {
     ui_->setupUi(this);
     setLayout(ui_->toolsVerticalLayout);
-    ui_->screenCleaningButton->setText(translated("Screen Cleaning"));
+    ui_->screenCleaningButton->setText(translated(kScreenCleaning));
     const model::GlobalSettings &settings = *deviceModel_->globalSettings();
     if (!settings.cleaningTool) {
         ui_->groupBox_3->hide();
@@ -97,9 +100,9 @@ void toolsTab::fillConfigurations(model::ControllerConfigurations &configuration
                                                     fromStd(entry.name), fromStd(entry.valueText)));
     }
     if (!storedListed || entries[static_cast<size_t>(stored)].valueText.empty()) {
-        list->addItem(translated("Custom"));
+        list->addItem(QCoreApplication::translate("toolsTab", "Custom"));
     } else {
-        list->addItem(translated("Custom : %1")
+        list->addItem(QCoreApplication::translate("toolsTab", "Custom : %1")
                           .arg(fromStd(entries[static_cast<size_t>(stored)].customValueText)));
     }
     list->setCurrentIndex(list->count() - 1);
@@ -173,16 +176,16 @@ void toolsTab::stopScreenCleaning() {
         deviceModel_->leaveCalibrationMode(false);
         deviceModel_->restoreTouchSound();
     });
-    ui_->screenCleaningButton->setText(translated("Screen Cleaning"));
+    ui_->screenCleaningButton->setText(translated(kScreenCleaning));
     cleaningActive = false;
 }
 
 void toolsTab::showCleaningCount() {
-    QString text = translated("Screen Cleaning");
-    if (cleaningSecondsLeft > 0) {
-        text += QStringLiteral(" (%1)").arg(cleaningSecondsLeft);
-    }
-    ui_->screenCleaningButton->setText(text);
+    // The count is part of one text, so that a translation can place it.
+    ui_->screenCleaningButton->setText(
+        cleaningSecondsLeft > 0 ? QCoreApplication::translate("toolsTab", "Screen Cleaning (%1)")
+                                      .arg(cleaningSecondsLeft)
+                                : translated(kScreenCleaning));
 }
 
 void toolsTab::on_drawingTestButton_clicked() {
@@ -196,10 +199,12 @@ void toolsTab::on_drawingTestButton_clicked() {
     layout->addWidget(drawingCanvas_);
     placeFullScreen(*dialog, display);
     drawingDialog_ = dialog;
-    connect(addDrawingButton("Clear", display.height() - kClearFromBottom), &QPushButton::clicked,
-            this, &toolsTab::clearButtonClicked);
-    connect(addDrawingButton("Exit", display.height() - kExitFromBottom), &QPushButton::clicked,
-            this, &toolsTab::exitButtonClicked);
+    connect(addDrawingButton(QT_TRANSLATE_NOOP("toolsTab", "Clear"),
+                             display.height() - kClearFromBottom),
+            &QPushButton::clicked, this, &toolsTab::clearButtonClicked);
+    connect(
+        addDrawingButton(QT_TRANSLATE_NOOP("toolsTab", "Exit"), display.height() - kExitFromBottom),
+        &QPushButton::clicked, this, &toolsTab::exitButtonClicked);
     dialog->setModal(true);
     dialog->show();
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/regularfile.h"
 #include "platform/uniquefd.h"
 
 namespace korvex::platform {
@@ -18,16 +19,19 @@ std::string systemError(const std::string &what, int error) {
     return what + ": " + std::strerror(error);
 }
 
-// Only a regular file of ours (or root's) that nobody else can write is trusted.
+// One line per removed device; far more than any machine's devices fill.
+constexpr size_t kMaxRecordBytes = 256 * 1024;
+
+// Only a small regular file of ours (or root's) that nobody else can write is trusted.
 bool trustworthy(int fd, const std::string &path, std::string &error) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         error = systemError(path, errno);
         return false;
     }
-    const bool owned = status.st_uid == ::geteuid() || status.st_uid == 0;
-    if (!S_ISREG(status.st_mode) || !owned || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
-        status.st_nlink != 1) {
+    // Root's or ours only: the folder's owner is not trusted here, since root acts on it.
+    if (checkSharedFile(status, kMaxRecordBytes) != 0 ||
+        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         error = path + " is not a private file of this user; it is not used";
         return false;
     }
@@ -52,7 +56,9 @@ bool writeAll(int fd, const std::string &text) {
 UniqueFd openForWriting(const std::string &path, int flags, std::string &error) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | flags, 0600));
+    // Without blocking: a FIFO planted there must not hang a removal halfway.
+    UniqueFd fd(::open(path.c_str(),
+                       O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | flags, 0600));
     if (!fd.valid()) {
         error = systemError("cannot write " + path, errno);
         return fd;
@@ -78,7 +84,7 @@ bool DeauthorizationRecord::add(const std::string &entry, std::string &error) co
 }
 
 bool DeauthorizationRecord::read(std::vector<std::string> &entries, std::string &error) const {
-    const UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) {
         if (errno == ENOENT) {
             return true;
@@ -90,10 +96,10 @@ bool DeauthorizationRecord::read(std::vector<std::string> &entries, std::string 
         return false;
     }
     std::string text;
-    char buffer[4096];
-    ssize_t count = 0;
-    while ((count = ::read(fd.get(), buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<size_t>(count));
+    const int readError = readWholeFile(fd.get(), kMaxRecordBytes, text);
+    if (readError != 0) {
+        error = systemError("cannot read " + path_, readError);
+        return false;
     }
     size_t start = 0;
     while (start < text.size()) {

@@ -35,7 +35,7 @@ std::string windowsDir() {
     return fromEnvironment("KORVEX_WINDOWS_DIR", "/usr/share/korvex");
 }
 std::string commonAppDataDir() {
-    return fromEnvironment("KORVEX_COMMON_APPDATA", "/var/lib/korvex");
+    return fromEnvironment("KORVEX_COMMON_APPDATA", "/var/lib");
 }
 std::string tempDir() {
     return fromEnvironment("TMPDIR", "/tmp");

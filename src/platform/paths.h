@@ -10,7 +10,7 @@ std::string registryHivePath();  // KORVEX_REGISTRY, /var/lib/korvex/registry.re
 std::string runtimeDir();        // KORVEX_RUNTIME_DIR, /run/korvex
 std::string programFilesDir();   // KORVEX_PROGRAM_FILES, /opt
 std::string windowsDir();        // KORVEX_WINDOWS_DIR, /usr/share/korvex
-std::string commonAppDataDir();  // KORVEX_COMMON_APPDATA, /var/lib/korvex
+std::string commonAppDataDir();  // KORVEX_COMMON_APPDATA, /var/lib
 std::string tempDir();           // TMPDIR, /tmp
 std::string sysfsRoot();         // KORVEX_SYSFS_ROOT, /sys
 // The machine's single-instance lock: one path for every process whatever its TMPDIR.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/registryoperation.h"
 #include "platform/regtext.h"
@@ -21,6 +22,9 @@ namespace {
 // A damaged file may be nothing but junk; a screenful says enough.
 constexpr std::size_t kMostWarningsShown = 10;
 constexpr mode_t kNewHiveMode = 0644;
+// In a folder a group shares (set-group-ID, as the package makes the data folder) a
+// new hive stays writable for that group.
+constexpr mode_t kNewSharedHiveMode = 0664;
 constexpr mode_t kNewFolderMode = 0755;
 // Far beyond any real machine's hive; what is larger is no hive, and reading it whole
 // would only exhaust the memory.
@@ -71,6 +75,13 @@ long makeFolders(const std::string &folder) {
             return registry_error::kSuccess;
         }
     }
+}
+
+mode_t newHiveModeIn(const std::string &folder) {
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && (status.st_mode & S_ISGID) != 0
+               ? kNewSharedHiveMode
+               : kNewHiveMode;
 }
 
 void reportWarnings(const std::string &path, const std::vector<std::string> &warnings) {
@@ -196,6 +207,23 @@ long RegTextFile::checkWritable() const {
     return registry_error::kSuccess;
 }
 
+long RegTextFile::checkLockFile(int lockFd) const {
+    struct stat status {};
+    struct stat folder {};
+    if (::fstat(lockFd, &status) != 0 || ::stat(folder_.c_str(), &folder) != 0) {
+        return resultOf(errno);
+    }
+    const int error = checkSharedFile(status, kMaxLockFileBytes, &folder);
+    if (error != 0) {
+        std::fprintf(stderr,
+                     "registry hive %s: the lock file %s is not a small regular file of this "
+                     "system's users (%s); nothing is written\n",
+                     path_.c_str(), lockPath_.c_str(), std::strerror(error));
+        return registry_error::kRegistryIoFailed;
+    }
+    return registry_error::kSuccess;
+}
+
 long RegTextFile::update(const Change &change) const {
     long result = makeFolders(folder_);
     if (result != registry_error::kSuccess) {
@@ -203,10 +231,16 @@ long RegTextFile::update(const Change &change) const {
     }
     // The lock file is never replaced, so every writer locks the same inode; a
     // planted link must not make us create a file elsewhere.
-    const UniqueFd lock(
-        ::open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kNewHiveMode));
+    // Opened without blocking and checked before it is locked: a FIFO or a device
+    // planted in its place would hang every write.
+    const UniqueFd lock(::open(
+        lockPath_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kNewHiveMode));
     if (!lock.valid()) {
         return resultOf(errno);
+    }
+    result = checkLockFile(lock.get());
+    if (result != registry_error::kSuccess) {
+        return result;
     }
     while (::flock(lock.get(), LOCK_EX) != 0) {
         if (errno != EINTR) {
@@ -268,7 +302,7 @@ long RegTextFile::writeLocked(RegTextDocument document) const {
         return failure;
     };
     if (!writeAll(fd.get(), writeRegText(document)) ||
-        ::fchmod(fd.get(), exists ? existing.st_mode & 0777 : kNewHiveMode) != 0) {
+        ::fchmod(fd.get(), exists ? existing.st_mode & 0777 : newHiveModeIn(folder_)) != 0) {
         return discard(registry_error::kRegistryIoFailed);
     }
     if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&

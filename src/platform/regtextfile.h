@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -54,6 +55,9 @@ public:
     uint64_t fileOpenCount() const;
 
 private:
+    // The lock file is empty; anything much larger was not made by a writer.
+    static constexpr std::size_t kMaxLockFileBytes = 4096;
+    long checkLockFile(int lockFd) const;
     long open(UniqueFd &fd, FileVersion &version) const;
     void reportProblem(const char *problem) const;
     // The tree already checked in this operation, if any.

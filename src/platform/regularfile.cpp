@@ -29,6 +29,23 @@ int openRegularFile(const std::string &path, std::size_t maxBytes, UniqueFd &fd,
     return 0;
 }
 
+int checkSharedFile(const struct stat &status, std::size_t maxBytes, const struct stat *folder) {
+    if (!S_ISREG(status.st_mode) || status.st_nlink != 1) {
+        return EINVAL;
+    }
+    const bool ours = status.st_uid == ::geteuid() || status.st_uid == 0;
+    const bool folders = folder != nullptr &&
+                         (status.st_uid == folder->st_uid ||
+                          ((folder->st_mode & S_IWGRP) != 0 && status.st_gid == folder->st_gid));
+    if (!ours && !folders) {
+        return EPERM;
+    }
+    if (static_cast<std::size_t>(status.st_size) > maxBytes) {
+        return EFBIG;
+    }
+    return 0;
+}
+
 int readWholeFile(int fd, std::size_t maxBytes, std::string &text) {
     char buffer[65536];
     while (true) {

@@ -225,6 +225,13 @@ RemovalOutcome SysfsDeviceTree::removeNode(const std::string &instanceId) {
         return outcome;
     }
     const fs::path attributePath = fs::path(root_) / entry->authorizedPath;
+    // Someone else (an administrator, a USB policy) deauthorised it: it is gone
+    // already, and the record keeps only what a removal here changed, so a rescan
+    // never authorises it against their will.
+    if (attribute(attributePath.parent_path(), "authorized") == "0") {
+        outcome.result = RemovalResult::Removed;
+        return outcome;
+    }
     if (!writeAuthorized(attributePath, false, outcome.reason)) {
         return outcome;
     }

@@ -7,6 +7,8 @@ namespace korvex::script {
 namespace {
 
 constexpr int kMaximumRecords = 256;
+// Key, length and check byte.
+constexpr int kRecordHeader = 3;
 
 uint8_t at(int address) {
     return static_cast<uint8_t>(address & 0xFF);
@@ -22,21 +24,40 @@ uint8_t EepromKeyStore::checkByte(const std::vector<uint8_t> &data) {
     return check;
 }
 
-EepromKeyStore::Walk EepromKeyStore::walkTo(uint8_t key) {
-    const int start = eeprom_.userAreaStart();
-    const int end = eeprom_.userAreaEnd();
-    // A new record may put the end marker one past the area's last byte.
-    const int lastPosition = end >= start ? end + 1 : start + 255;
-    int position = start;
-    for (int step = 0; step < kMaximumRecords && position <= lastPosition; ++step) {
-        const uint8_t address = at(position);
-        const uint8_t found = eeprom_.read(address);
+EepromKeyStore::Area EepromKeyStore::area() {
+    Area area;
+    area.start = eeprom_.userAreaStart();
+    area.end = eeprom_.userAreaEnd();
+    return area;
+}
+
+void EepromKeyStore::put(const Area &area, int address, uint8_t value) {
+    if (address >= area.start && address <= area.end) {
+        eeprom_.write(at(address), value);
+    }
+}
+
+EepromKeyStore::Walk EepromKeyStore::walkTo(const Area &area, uint8_t key) {
+    int position = area.start;
+    for (int step = 0; step < kMaximumRecords && position <= area.end; ++step) {
+        const uint8_t found = eeprom_.read(at(position));
         if (found == kEndMarker) {
-            return Walk{key == kEndMarker, key == kEndMarker ? address : kNotFound, address};
+            Walk walk;
+            walk.endMarker = position;
+            if (key == kEndMarker) {
+                walk.record = position;
+            }
+            return walk;
         }
-        const uint8_t length = eeprom_.read(at(address + 1));
+        // A record whose header does not fit ends the chain as a broken one.
+        if (position + kRecordHeader - 1 > area.end) {
+            break;
+        }
+        const uint8_t length = eeprom_.read(at(position + 1));
         if (found == key) {
-            return Walk{true, address, kNotFound};
+            Walk walk;
+            walk.record = position;
+            return walk;
         }
         position += length + 2;
     }
@@ -44,90 +65,110 @@ EepromKeyStore::Walk EepromKeyStore::walkTo(uint8_t key) {
 }
 
 uint8_t EepromKeyStore::findKey(uint8_t key) {
-    const Walk walk = walkTo(key);
-    return walk.found ? walk.address : kNotFound;
+    const Walk walk = walkTo(area(), key);
+    return walk.record ? at(*walk.record) : kNotFound;
 }
 
 std::vector<uint8_t> EepromKeyStore::readKey(uint8_t key) {
-    const Walk walk = walkTo(key);
-    if (!walk.found) {
+    if (key == kEndMarker) {
         return {};
     }
-    const int count = at(eeprom_.read(at(walk.address + 1)) - 1);
-    const int first = walk.address + 3;
-    const int end = eeprom_.userAreaEnd();
+    const Area bounds = area();
+    const Walk walk = walkTo(bounds, key);
+    if (!walk.record) {
+        return {};
+    }
+    const int record = *walk.record;
+    const int count = at(eeprom_.read(at(record + 1)) - 1);
+    const int first = record + kRecordHeader;
     std::vector<uint8_t> data;
-    for (int position = first; position < first + count && position <= end; ++position) {
+    for (int position = first; position < first + count && position <= bounds.end; ++position) {
         data.push_back(eeprom_.read(at(position)));
     }
     return data;
 }
 
-void EepromKeyStore::writeHeader(uint8_t address, uint8_t key, uint32_t size) {
-    eeprom_.write(at(address + static_cast<int>(size) + 3), kEndMarker);
-    eeprom_.write(at(address + 1), static_cast<uint8_t>(size + 1));
-    eeprom_.write(address, key);
+void EepromKeyStore::writeRecord(const Area &area, int record, uint8_t key,
+                                 const std::vector<uint8_t> &data, bool withHeader) {
+    const int size = static_cast<int>(data.size());
+    if (withHeader) {
+        // The end marker goes first, so an interrupted write never leaves an open chain.
+        put(area, record + size + kRecordHeader, kEndMarker);
+        put(area, record + 1, static_cast<uint8_t>(size + 1));
+        put(area, record, key);
+    }
+    for (int index = 0; index < size; ++index) {
+        put(area, record + kRecordHeader + index, data[static_cast<size_t>(index)]);
+    }
+    put(area, record + 2, checkByte(data));
 }
 
 uint32_t EepromKeyStore::createKey(uint8_t key, const std::vector<uint8_t> &data) {
-    const auto size = static_cast<int>(data.size());
-    const int end = eeprom_.userAreaEnd();
-    const Walk walk = walkTo(key);
-    uint8_t record = 0;
-    uint32_t failure = 0;
-    if (!walk.found) {
-        const uint8_t endMarker = walk.endMarker;
-        if (endMarker + size + 2 > end) {
+    const int size = static_cast<int>(data.size());
+    if (key == kEndMarker || size < 1 || size > kLargestKey) {
+        return 0;
+    }
+    const Area bounds = area();
+    // A new record and the end marker behind it must both lie in the area.
+    const auto fitsAt = [&bounds, size](int address) {
+        return address + size + kRecordHeader <= bounds.end;
+    };
+    const Walk walk = walkTo(bounds, key);
+    if (!walk.record) {
+        if (!walk.endMarker || !fitsAt(*walk.endMarker)) {
             return 0;
         }
-        writeHeader(endMarker, key, static_cast<uint32_t>(size));
-        record = endMarker;
-    } else {
-        record = walk.address;
-        const uint8_t length = eeprom_.read(at(record + 1));
-        failure = length;
-        if (length != size + 1) {
-            uint8_t endMarker = findKey(kEndMarker);
-            if (end - endMarker + length < size + 2) {
-                return length;
-            }
-            deleteKey(key);
-            endMarker = findKey(kEndMarker);
-            if (endMarker + size + 2 > end) {
-                return length;
-            }
-            writeHeader(endMarker, key, static_cast<uint32_t>(size));
-            record = endMarker;
+        writeRecord(bounds, *walk.endMarker, key, data, true);
+        return static_cast<uint32_t>(size);
+    }
+    const int record = *walk.record;
+    const uint8_t length = eeprom_.read(at(record + 1));
+    if (length == size + 1) {
+        // Rewritten in place, unless the record runs out of the area.
+        if (record + kRecordHeader + size - 1 > bounds.end) {
+            return length;
         }
+        writeRecord(bounds, record, key, data, false);
+        return static_cast<uint32_t>(size);
     }
-    if (record + 2 == 255) {
-        return failure;
+    const std::optional<int> endMarker = walkTo(bounds, kEndMarker).endMarker;
+    if (!endMarker || bounds.end - *endMarker + length < size + 2) {
+        return length;
     }
-    for (int index = 0; index < size; ++index) {
-        eeprom_.write(at(record + 3 + index), data[static_cast<size_t>(index)]);
+    removeRecord(bounds, record, endMarker);
+    const std::optional<int> newEnd = walkTo(bounds, kEndMarker).endMarker;
+    if (!newEnd || !fitsAt(*newEnd)) {
+        return length;
     }
-    eeprom_.write(at(record + 2), checkByte(data));
+    writeRecord(bounds, *newEnd, key, data, true);
     return static_cast<uint32_t>(size);
 }
 
+void EepromKeyStore::removeRecord(const Area &area, int record, std::optional<int> endMarker) {
+    const int next = record + eeprom_.read(at(record + 1)) + 2;
+    // Without an end marker the chain runs to the area's end: all of it moves down
+    // and an end marker closes it behind the moved bytes.
+    const int last = endMarker ? *endMarker : area.end;
+    int fillFrom = record;
+    if (next <= last) {
+        for (int source = next; source <= last; ++source) {
+            put(area, record + source - next, eeprom_.read(at(source)));
+        }
+        fillFrom = record + last - next + 1;
+    }
+    for (int address = fillFrom; address <= area.end - 1; ++address) {
+        put(area, address, kEndMarker);
+    }
+}
+
 uint32_t EepromKeyStore::deleteKey(uint8_t key) {
-    const Walk walk = walkTo(key);
-    if (!walk.found) {
+    if (key == kEndMarker) {
         return 0;
     }
-    const int record = walk.address;
-    const int endMarker = findKey(kEndMarker);
-    const int end = eeprom_.userAreaEnd();
-    const int next = record + eeprom_.read(at(record + 1)) + 2;
-    int fillFrom = record;
-    if (next <= endMarker) {
-        for (int source = next; source <= endMarker; ++source) {
-            eeprom_.write(at(record + source - next), eeprom_.read(at(source)));
-        }
-        fillFrom = record + endMarker - next + 1;
-    }
-    for (int address = fillFrom; address <= end - 1; ++address) {
-        eeprom_.write(at(address), kEndMarker);
+    const Area bounds = area();
+    const Walk walk = walkTo(bounds, key);
+    if (walk.record) {
+        removeRecord(bounds, *walk.record, walkTo(bounds, kEndMarker).endMarker);
     }
     return 0;
 }

@@ -8,4 +8,4 @@ add_library(korvex_flash STATIC
   ${CMAKE_CURRENT_LIST_DIR}/flashbyteprocedure.cpp
 )
 target_include_directories(korvex_flash PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(korvex_flash PUBLIC Qt6::Core PRIVATE korvex_compile_options)
+target_link_libraries(korvex_flash PUBLIC Qt6::Core korvex_platform_base PRIVATE korvex_compile_options)

@@ -73,7 +73,16 @@ uint8_t checkByte(const std::array<uint8_t, kFrameSize> &frame) {
     return static_cast<uint8_t>(sum);
 }
 
-void sendPairs(const FlashFile &file, FlashTransport &transport, const FlashConsole &console) {
+void reportStop(const FlashConsole &console, int pair) {
+    writeFormatted(console.out,
+                   "Flash stopped at frame %d (blocks %d and %d): the controller stays in its boot "
+                   "loader for another try.\n",
+                   pair, 2 * pair, 2 * pair + 1);
+}
+
+// True when every frame was acknowledged. A frame the boot loader did not take
+// ends the transfer: what follows it would be written around a gap.
+bool sendPairs(const FlashFile &file, FlashTransport &transport, const FlashConsole &console) {
     const int pairCount = static_cast<int>(file.blocks.size() / 2);
     // Bytes that a pair's data does not reach keep what the pair before left.
     std::array<uint8_t, kFrameSize> frame{};
@@ -83,7 +92,8 @@ void sendPairs(const FlashFile &file, FlashTransport &transport, const FlashCons
         const uint8_t start = transport.sendByte(control::kPairStart);
         if (start != control::kReadyAnswer) {
             writeFormatted(console.out, "Error 1: 0x%02X\n", start);
-            return;
+            reportStop(console, pair);
+            return false;
         }
         frame[1] = first.addressHigh;
         frame[2] = first.addressLow;
@@ -97,12 +107,15 @@ void sendPairs(const FlashFile &file, FlashTransport &transport, const FlashCons
             writeProgressBar(console, 70, static_cast<int>(index), 65);
         }
         writeFormatted(console.out, "\n");
-        const uint8_t taken = transport.sendByte(frame[kFrameSize - 1]);
+        const uint8_t taken = transport.sendByteWaiting(frame[kFrameSize - 1], kFrameAnswerWaitMs);
         if (taken != control::kAcknowledgement) {
             writeFormatted(console.out, "Block %d error! (0x%02X)\n", pair, taken);
+            reportStop(console, pair);
+            return false;
         }
         transport.sleepMs(kPairPauseMs);
     }
+    return true;
 }
 
 void leaveBootloader(FlashTransport &transport, const FlashConsole &console) {
@@ -158,7 +171,9 @@ std::optional<int32_t> flashFileByBytes(const std::string &fileName, FlashTransp
         }
         return 255;
     }
-    sendPairs(*file, transport, console);
+    if (!sendPairs(*file, transport, console)) {
+        return kFlashStopped;
+    }
     leaveBootloader(transport, console);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "script/flashcalls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <streambuf>
@@ -41,8 +42,15 @@ public:
     explicit ScriptLinkTransport(JXTInterfaceLua &host) : host_(host) {}
 
     uint8_t sendByte(uint8_t byte) override { return host_.link().sendByte(byte); }
+    uint8_t sendByteWaiting(uint8_t byte, int waitMs) override {
+        return host_.link().sendByteWaiting(byte,
+                                            static_cast<uint16_t>(std::clamp(waitMs, 0, 0xFFFF)));
+    }
     void sendReport(const uint8_t *report65, uint8_t *reply65) override {
         host_.link().sendReport(report65, reply65);
+    }
+    bool readReportAnswer(uint8_t *reply65) override {
+        return host_.link().readReportAnswer(reply65);
     }
     void sleepMs(int milliseconds) override {
         host_.sleeper().sleepMs(milliseconds > 0 ? static_cast<unsigned>(milliseconds) : 0U);

@@ -1,10 +1,12 @@
 #include "script/flashfileload.h"
 
-#include <cstdio>
-#include <memory>
+#include <sys/stat.h>
+
 #include <new>
 #include <ostream>
 
+#include "platform/regularfile.h"
+#include "platform/uniquefd.h"
 #include "script/flashoutput.h"
 
 namespace korvex::script {
@@ -14,25 +16,22 @@ FlashFileText loadFlashFileText(const std::string &fileName, size_t maxNameLengt
     if (fileName.size() > maxNameLength || fileName.find('\0') != std::string::npos) {
         return result;
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(fileName.c_str(), "r"),
-                                                                &std::fclose);
-    if (!file) {
+    // A FIFO would block the open or the read for ever and a device such as
+    // /dev/zero never ends: only a regular file of a flash file's size is read.
+    platform::UniqueFd file;
+    struct stat status {};
+    if (platform::openRegularFile(fileName, kMaxFlashFileBytes, file, status) != 0) {
         return result;
     }
     try {
-        char chunk[8192];
-        size_t received = 0;
-        while ((received = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-            result.text.append(chunk, received);
+        if (platform::readWholeFile(file.get(), kMaxFlashFileBytes, result.text) != 0) {
+            result.text.clear();
+            return result;
         }
     } catch (const std::bad_alloc &) {
         result.text.clear();
         result.text.shrink_to_fit();
         result.status = FlashFileText::Status::OutOfMemory;
-        return result;
-    }
-    if (std::ferror(file.get())) {
-        result.text.clear();
         return result;
     }
     result.status = FlashFileText::Status::Read;

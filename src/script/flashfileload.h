@@ -16,7 +16,12 @@ struct FlashFileText {
     std::string text;
 };
 
-// Reads a flash file whole. A name longer than the procedure's name buffer cannot
+// The largest flash file read: a whole 32 KiB image in one-byte blocks stays far below.
+inline constexpr size_t kMaxFlashFileBytes = 4 * 1024 * 1024;
+
+// Reads a flash file whole; only a regular file of at most kMaxFlashFileBytes, which
+// is opened without blocking, so a FIFO or a device counts as a file that cannot be
+// opened. A name longer than the procedure's name buffer cannot
 // name the file and counts as one that cannot be opened, rather than being cut to
 // the name of some other file.
 FlashFileText loadFlashFileText(const std::string &fileName, size_t maxNameLength);

@@ -14,8 +14,9 @@ namespace {
 
 int Lua_FlashFile(lua_State *state) {
     const std::string fileName = fileNameArgument(state);
-    flashByReports(hostOf(state), fileName);
-    lua_pushinteger(state, 0);
+    // The script learns whether the controller took the firmware: it must not leave
+    // the boot loader after a failed flash.
+    lua_pushinteger(state, flashByReports(hostOf(state), fileName));
     return 1;
 }
 

@@ -58,7 +58,8 @@ int Lua_CreateKey(lua_State *state) {
         return pushNumber(state, 0);
     }
     const auto key = arguments.number();
-    if (!key) {
+    // 255 (or -1, which is 255 as a byte) is the end marker, not a key.
+    if (!key || *key < 0 || *key > EepromKeyStore::kLargestKey) {
         std::fprintf(host.output(), "KeyID Error\n");
         return pushNumber(state, 0);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "model/qwdriverinterface.h"
@@ -29,7 +30,16 @@ int32_t handlerInteger(lua_Number number) {
 }  // namespace
 
 void ScriptConfigurations::loadConfigurations() {
-    const int32_t count = handlerInteger(host_.callHandler("getNumConfigurationsHandler", {}));
+    const int32_t asked = handlerInteger(host_.callHandler("getNumConfigurationsHandler", {}));
+    // Each configuration costs a handler call at start-up: a script that claims
+    // millions would keep the program from ever starting.
+    const int32_t count = std::min(asked, kMaxConfigurations);
+    if (asked > count) {
+        std::fprintf(host_.output(),
+                     "getNumConfigurationsHandler: %d configurations, only the first %d are "
+                     "read\n",
+                     asked, count);
+    }
     for (int32_t number = 1; number <= count; ++number) {
         recordBeingDefined_ = ConfigurationRecord{};
         recordHasRamValues_ = false;

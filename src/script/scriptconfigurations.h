@@ -39,6 +39,10 @@ class ScriptConfigurations : public model::ControllerConfigurations {
 public:
     explicit ScriptConfigurations(JXTInterfaceLua &host) : host_(host) {}
 
+    // The most configurations a script can describe; the handlers are asked for no
+    // more than these, whatever getNumConfigurationsHandler says.
+    static constexpr int32_t kMaxConfigurations = 64;
+
     void loadConfigurations();
 
     // What the script's functions do while it describes a configuration.

@@ -35,6 +35,18 @@ uint8_t ScriptLink::sendByte(uint8_t byte) {
     return reply[0];
 }
 
+uint8_t ScriptLink::sendByteWaiting(uint8_t byte, uint16_t waitMs) {
+    link::ControllerLink &link = deviceModel_.controllerLink();
+    const int32_t hidBudget = link.hidReplyBudget();
+    const uint16_t tunnelTimeout = link.tunnelReplyTimeout();
+    link.setHidReplyBudget(std::max<int32_t>(hidBudget, waitMs));
+    link.setTunnelReplyTimeout(std::max(tunnelTimeout, waitMs));
+    const uint8_t reply = sendByte(byte);
+    link.setHidReplyBudget(hidBudget);
+    link.setTunnelReplyTimeout(tunnelTimeout);
+    return reply;
+}
+
 int32_t ScriptLink::open() {
     if (deviceModel_.isDriverPresent()) {
         deviceModel_.refreshLists();
@@ -91,6 +103,11 @@ uint32_t ScriptLink::driverReady() {
 void ScriptLink::sendReport(const uint8_t *report, uint8_t *reply) {
     size_t capacity = kScriptReportSize;
     deviceModel_.exchangeBytes(report, kScriptReportSize, reply, capacity);
+}
+
+bool ScriptLink::readReportAnswer(uint8_t *reply) {
+    return deviceModel_.isBootloaderMode() &&
+           deviceModel_.controllerLink().readBootloaderAnswer(reply);
 }
 
 size_t ScriptLink::commandLength(const uint8_t *command) {

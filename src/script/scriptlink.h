@@ -19,6 +19,9 @@ public:
 
     // The reply to one byte; 0xCC when nothing came back.
     uint8_t sendByte(uint8_t byte);
+    // The same with a reply time-out of at least waitMs for this byte alone; the
+    // time-out in force is kept.
+    uint8_t sendByteWaiting(uint8_t byte, uint16_t waitMs);
     int32_t open();
     int32_t close();
     int32_t currentController();
@@ -27,6 +30,9 @@ public:
     uint32_t driverReady();
     // report and reply hold kScriptReportSize bytes.
     void sendReport(const uint8_t *report, uint8_t *reply);
+    // A boot loader answer that came after its report's exchange; false when none
+    // is waiting (see ControllerLink::readBootloaderAnswer).
+    bool readReportAnswer(uint8_t *reply);
     // The command bytes start at byte 1 of command; replies go to reply from byte 1
     // on. Both hold kScriptReportSize bytes.
     void sendCommand(const uint8_t *command, uint8_t *reply, uint32_t &count);

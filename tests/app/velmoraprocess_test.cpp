@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QProcess>
@@ -69,7 +70,13 @@ protected:
         QProcess velmora;
         velmora.setProcessEnvironment(environment_);
         velmora.setWorkingDirectory(folder_.path());
-        velmora.start(QStringLiteral(KORVEX_VELMORA), arguments);
+        if (through_.isEmpty()) {
+            velmora.start(QStringLiteral(KORVEX_VELMORA), arguments);
+        } else {
+            velmora.start(
+                through_.front(),
+                through_.mid(1) + QStringList{QStringLiteral(KORVEX_VELMORA)} + arguments);
+        }
         Finished finished;
         if (velmora.waitForFinished(openFor)) {
             if (velmora.exitStatus() == QProcess::NormalExit) {
@@ -107,6 +114,8 @@ protected:
     QTemporaryDir folder_;
     QProcessEnvironment environment_;
     std::vector<QProcess *> holders_;
+    // A program (and its words) that runs velmora for us, such as one that changes user.
+    QStringList through_;
 };
 
 TEST_F(VelmoraProcesses, LiveInstanceEndsTheSecondWithCodeZeroAndAWarning) {
@@ -168,6 +177,42 @@ TEST_F(VelmoraProcesses, AnUnusableLockIsReportedAsWhatItIs) {
         << run.errors.toStdString();
 }
 
+// A desktop user outside the group that may write the hive: -v 1 stores nothing and
+// says so on standard error, once, instead of ending as if it had stored.
+TEST_F(VelmoraProcesses, AUserWhoMayNotWriteTheHiveIsToldThatNothingIsStored) {
+    const QString hive = folder_.filePath("registry.reg");
+    const QByteArray text =
+        "Windows Registry Editor Version 5.00\n\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillmoor\\CurrentVersion\\Global]\n"
+        "\"advancedView\"=dword:00000000\n";
+    QFile file(hive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    // The user's own files (instance lock, debug log) go to a folder anyone may write.
+    const QString shared = folder_.filePath("shared");
+    ASSERT_EQ(::mkdir(shared.toLocal8Bit().constData(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.toLocal8Bit().constData(), 0777), 0);
+    environment_.insert("TMPDIR", shared);
+    environment_.insert("KORVEX_INSTANCE_LOCK", shared + "/instance.lock");
+    const QByteArray folder = folder_.path().toLocal8Bit();
+    if (::geteuid() == 0) {
+        // Root may write anything: the run is made as nobody instead.
+        ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+        through_ = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    } else {
+        ASSERT_EQ(::chmod(hive.toLocal8Bit().constData(), 0444), 0);
+        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    }
+    const Finished run = runVelmora({QStringLiteral("-v"), QStringLiteral("1")});
+    ::chmod(folder.constData(), 0700);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.errors.count("Settings cannot be stored: this user may not write " + hive), 1)
+        << run.errors.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), text);
+}
+
 TEST_F(VelmoraProcesses, ConfiguredCommandLineStandsInForMissingArguments) {
     struct Case {
         const char *commandLine;
@@ -200,3 +245,31 @@ TEST_F(VelmoraProcesses, ConfiguredCommandLineStandsInForMissingArguments) {
 }
 
 }  // namespace
+
+// The messages come in the first language of the user's list that the suite has, English
+// (the texts' own language) when that comes first or none is there.
+TEST_F(VelmoraProcesses, TheUsersLanguageChoosesTheMessagesLanguage) {
+    struct Case {
+        const char *lang;
+        const char *language;  // the list of languages, empty when not set
+        const char *errors;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "", "Unbekannte Option „-x“.\n"},
+        {"C", "", "Unknown option `-x'.\n"},
+        {"fr_FR.UTF-8", "", "Unknown option `-x'.\n"},
+        {"fr_FR.UTF-8", "fr:de", "Unbekannte Option „-x“.\n"},
+        {"de_DE.UTF-8", "en:de", "Unknown option `-x'.\n"},
+    };
+    for (const Case &testCase : cases) {
+        environment_.insert("LANG", testCase.lang);
+        environment_.remove("LANGUAGE");
+        if (*testCase.language != '\0') {
+            environment_.insert("LANGUAGE", testCase.language);
+        }
+        const Finished run = runVelmora({QStringLiteral("-x")});
+        EXPECT_EQ(run.exitCode, 1) << testCase.lang;
+        EXPECT_TRUE(run.errors.endsWith(QString::fromUtf8(testCase.errors)))
+            << testCase.lang << " " << testCase.language << ": " << run.errors.toStdString();
+    }
+}

@@ -1,10 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "coinstaller/launchsequencefixture.h"
@@ -61,18 +64,64 @@ TEST_F(LaunchSequence, RunsOncePerMachine) {
     EXPECT_TRUE(records(0).empty());
 }
 
+// Two controllers plugged in together: two co-installers run side by side, and
+// the sequence still runs once.
+TEST_F(LaunchSequence, RunsOncePerMachineWhenTwoInstallationsRunTogether) {
+    seedHive(runKeyWithTrayEntry());
+    auto first = std::async(std::launch::async, [this] { return runHost(); });
+    auto second = std::async(std::launch::async, [this] { return runHost(); });
+    for (auto *host : {&first, &second}) {
+        const ProgramRun run = host->get();
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(installationCalls(run.output), kFirstInstallation);
+    }
+    records(6);
+    // Programs started without waiting by a second sequence would show up by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    expectWholeSequence(records(6), true);
+    EXPECT_EQ(globalValue("CoInstallAppsLaunched"), 1u);
+}
+
+// Something planted where the machine-wide lock belongs (a FIFO would block the
+// open): nothing starts and nothing is marked, so a later installation tries again.
+TEST_F(LaunchSequence, AnUnusableLockLeavesTheSequenceForLater) {
+    seedHive(runKeyWithTrayEntry());
+    const std::string lock = folder_.file("registry.reg.launch.lock");
+    ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0);
+    const ProgramRun host = runHost();
+    ASSERT_EQ(host.exitCode, 0) << host.errors;
+    EXPECT_EQ(installationCalls(host.output), kFirstInstallation);
+    EXPECT_NE(host.output.find("cannot use the lock " + lock), std::string::npos) << host.output;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(records(0).empty());
+    EXPECT_EQ(globalValue("CoInstallAppsLaunched"), std::nullopt);
+}
+
+// Without the service program or the tray application, or with something of their
+// name that is no program, nothing starts.
 TEST_F(LaunchSequence, WithoutTheServiceOrTheTrayProgramNothingStarts) {
+    namespace fs = std::filesystem;
+    const std::vector<std::pair<const char *, std::function<void(const std::string &)>>> stands = {
+        {"nothing", [](const std::string &) {}},
+        {"a folder", [](const std::string &path) { fs::create_directory(path); }},
+        {"a FIFO", [](const std::string &path) { ASSERT_EQ(mkfifo(path.c_str(), 0755), 0); }},
+    };
     for (const char *missing : {"korvexService", "sentrel"}) {
-        SCOPED_TRACE(missing);
-        std::filesystem::rename(suiteFolder() + "/" + missing, folder_.file("aside"));
-        const ProgramRun host = runHost();
-        ASSERT_EQ(host.exitCode, 0) << host.errors;
-        EXPECT_EQ(installationCalls(host.output), kFirstInstallation);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_TRUE(records(0).empty());
-        // Not marked, so the next installation tries again.
-        EXPECT_EQ(globalValue("CoInstallAppsLaunched"), std::nullopt);
-        std::filesystem::rename(folder_.file("aside"), suiteFolder() + "/" + missing);
+        for (const auto &[what, plant] : stands) {
+            SCOPED_TRACE(std::string(missing) + " is " + what);
+            const std::string program = suiteFolder() + "/" + missing;
+            fs::rename(program, folder_.file("aside"));
+            plant(program);
+            const ProgramRun host = runHost();
+            ASSERT_EQ(host.exitCode, 0) << host.errors;
+            EXPECT_EQ(installationCalls(host.output), kFirstInstallation);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_TRUE(records(0).empty());
+            // Not marked, so the next installation tries again.
+            EXPECT_EQ(globalValue("CoInstallAppsLaunched"), std::nullopt);
+            fs::remove_all(program);
+            fs::rename(folder_.file("aside"), program);
+        }
     }
 }
 

@@ -2,9 +2,11 @@
 // removal that needs a restart) over a tree in memory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "capturedrun.h"
 #include "devmgmt/exitcodes.h"
@@ -128,6 +130,55 @@ TEST_F(SysfsCommands, RescanLeavesDevicesThatOthersDeauthorised) {
     EXPECT_EQ(sysfs_.authorized(sysfs_.deviceFolder("1-3")), "0");
 }
 
+// What re-enumeration runs, on a machine where an administrator blocked the first
+// controller: the removals leave it as it is, so the rescan does not free it.
+TEST_F(SysfsCommands, ReEnumerationLeavesABlockedControllerBlocked) {
+    sysfs_.setAuthorized(sysfs_.deviceFolder("1-1"), false);
+    const auto hid = runCommands(tree_, {"", "remove", "HID\\VID_2B6F&PID_0001"});
+    const auto usb = runCommands(tree_, {"", "-remove", "USB\\VID_2B6F&PID_0001"});
+    EXPECT_EQ(hid.code, exit_code::kDone);
+    EXPECT_EQ(usb.code, exit_code::kDone);
+    EXPECT_EQ(usb.out, "cmdRemove: searching for KORVEX devices\n" +
+                           removalLine(kFirstUsb, "removed") + removalLine(kSecondUsb, "removed"));
+    ASSERT_EQ(runCommands(tree_, {"gandrel.exe", "-rescan"}).code, exit_code::kDone);
+    EXPECT_EQ(sysfs_.authorized(sysfs_.deviceFolder("1-1")), "0");
+    EXPECT_EQ(sysfs_.authorized(sysfs_.deviceFolder("1-2")), "1");
+    EXPECT_EQ(sysfs_.authorized(sysfs_.interfaceFolder("1-2")), "1");
+}
+
+// Whatever is planted where the record belongs, neither command blocks on it, and a
+// removal whose undo cannot be recorded is taken back.
+TEST_F(SysfsCommands, ARecordThatIsNoSmallPrivateFileIsNeitherUsedNorWaitedOn) {
+    const struct {
+        const char *name;
+        std::function<void(const std::string &)> plant;
+    } cases[] = {
+        {"FIFO", [](const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"large file",
+         [](const std::string &path) {
+             std::ofstream(path) << std::string(1 << 20, '\n');
+             ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+         }},
+    };
+    for (const auto &planted : cases) {
+        std::filesystem::remove_all(folder_.file("run"));
+        std::filesystem::create_directories(folder_.file("run"));
+        planted.plant(recordPath());
+
+        const auto remove = runCommands(tree_, {"", "remove", kFirstUsbInstance});
+        EXPECT_EQ(remove.code, exit_code::kFailed) << planted.name;
+        EXPECT_EQ(remove.out, "cmdRemove: searching for KORVEX devices\n" +
+                                  removalLine(kFirstUsb, "removal failed"))
+            << planted.name;
+        EXPECT_EQ(sysfs_.authorized(sysfs_.deviceFolder("1-1")), "1") << planted.name;
+
+        sysfs_.setAuthorized(sysfs_.deviceFolder("1-2"), false);
+        const auto rescan = runCommands(tree_, {"gandrel", "rescan"});
+        EXPECT_EQ(rescan.code, exit_code::kFailed) << planted.name;
+        EXPECT_EQ(sysfs_.authorized(sysfs_.deviceFolder("1-2")), "0") << planted.name;
+    }
+}
+
 TEST_F(SysfsCommands, RescanRefusesARecordThatOthersCouldWrite) {
     ASSERT_EQ(runCommands(tree_, {"", "remove", kFirstUsbInstance}).code, exit_code::kDone);
     ASSERT_EQ(::chmod(recordPath().c_str(), 0666), 0);
@@ -168,6 +219,9 @@ TEST_F(SysfsCommands, ExitCodesOfTheDispatcher) {
         {{"gandrel", "bogus"}, exit_code::kUsage, "unknown command \"bogus\""},
         {{"gandrel", "-m:"}, exit_code::kUsage, "unknown command \"m:\""},
         {{"gandrel", "--find"}, exit_code::kUsage, "unknown command \"-find\""},
+        // "/r" is no restart request: it ends the options as the command "r".
+        {{"gandrel", "/r", "rescan"}, exit_code::kUsage, "unknown command \"r\""},
+        {{"gandrel", "/m:box", "rescan"}, exit_code::kUsage, "unknown command \"m:box\""},
         {{"gandrel", "remove"}, exit_code::kUsage, "wrong use of \"remove\""},
         {{"gandrel", "-m:\\\\box", "remove", "*"}, exit_code::kUsage, "other machines"},
         {{"gandrel", "-M:box", "rescan"}, exit_code::kUsage, "other machines"},
@@ -201,6 +255,12 @@ TEST_F(SysfsCommands, HelpNamesTheProgramAfterItsLastBackslash) {
     const auto run = runCommands(tree_, {"C:\\tools\\gandrel.exe", "help"});
     EXPECT_NE(run.out.find("Usage: gandrel.exe [-r]"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("updateni"), std::string::npos);
+    // Other machines cannot be reached, so no help text offers them.
+    EXPECT_EQ(run.out.find("-m:"), std::string::npos) << run.out;
+    for (const char *command : {"find", "findall", "hwids", "status", "remove", "rescan"}) {
+        const auto page = runCommands(tree_, {"gandrel", "help", command});
+        EXPECT_EQ(page.out.find("-m:"), std::string::npos) << command << ": " << page.out;
+    }
     const auto remove = runCommands(tree_, {"gandrel", "help", "REMOVE"});
     EXPECT_NE(remove.out.find("gandrel [-r] remove [=<class>] <id>"), std::string::npos);
 }

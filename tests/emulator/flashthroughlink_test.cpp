@@ -16,6 +16,7 @@
 #include "platform/sleeper.h"
 #include "script/bootloadercontrol.h"
 #include "script/flashprocedures.h"
+#include "support/emulatedlink.h"
 #include "support/emulatorprocess.h"
 #include "support/filecontents.h"
 #include "support/linkflashtransport.h"
@@ -34,11 +35,7 @@ std::string sampleFile(const std::string &name) {
 
 class FlashThroughLink : public ::testing::Test {
 protected:
-    explicit FlashThroughLink(const std::string &scenario = "{}")
-        : emulator_(scenario),
-          hive_(emulator_.registryPath()),
-          hid_(platform::createSystemHid()),
-          link_(hive_, driverDevice_, *hid_, sleeper_) {}
+    explicit FlashThroughLink(const std::string &scenario = "{}") : world_(scenario) {}
 
     QJsonObject firmwareState(int position = 0) {
         return emulator_.controllerState(position).value("firmware").toObject();
@@ -58,12 +55,11 @@ protected:
         return LinkFlashTransport(link_, sleeper_, path).sendByte(byte);
     }
 
-    EmulatorProcess emulator_;
-    platform::RegistryHive hive_;
-    platform::SocketDriverDevice driverDevice_;
-    std::unique_ptr<platform::Hid> hid_;
-    platform::SystemSleeper sleeper_;
-    link::ControllerLink link_;
+    EmulatedLink world_;
+    EmulatorProcess &emulator_ = world_.emulator;
+    std::unique_ptr<platform::Hid> &hid_ = world_.hid;
+    platform::SystemSleeper &sleeper_ = world_.sleeper;
+    link::ControllerLink &link_ = world_.link;
     std::ostringstream out_;
     std::ostringstream err_;
 };

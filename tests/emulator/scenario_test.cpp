@@ -38,7 +38,8 @@ TEST(Scenario, ReadsFirmwareAndFaults) {
     const auto scenario = parseScenarioText(
         R"({"controllers":[{"firmware":{"identification":"0x87","ram":"0102","eeprom":{"0x10":7},
             "user_area":[32,64]},"faults":{"not_ready":2,"not_ready_bytes":{"0x56":5},
-            "fail_send_bytes":[118]}}]})",
+            "fail_send_bytes":[118],"refuse_blocks":[3,"0x10"],"silent_blocks":[5],
+            "stall_blocks":[7],"stall_ms":3500}}]})",
         error);
     ASSERT_TRUE(scenario) << error;
     const ControllerSetup &setup = scenario->controllers[0];
@@ -50,6 +51,14 @@ TEST(Scenario, ReadsFirmwareAndFaults) {
     EXPECT_EQ(setup.faults.notReadyPollsFor(0x56), 5);
     EXPECT_EQ(setup.faults.notReadyPollsFor(0x76), 2);
     EXPECT_EQ(setup.faults.failSendBytes.count(118), 1u);
+    using Treatment = BootloaderFaults::Treatment;
+    const BootloaderFaults &loader = setup.faults.bootloader;
+    EXPECT_EQ(loader.treatmentOf(3), Treatment::Refuse);
+    EXPECT_EQ(loader.treatmentOf(16), Treatment::Refuse);
+    EXPECT_EQ(loader.treatmentOf(5), Treatment::Silent);
+    EXPECT_EQ(loader.treatmentOf(7), Treatment::Stall);
+    EXPECT_EQ(loader.stallMs, 3500);
+    EXPECT_EQ(loader.treatmentOf(4), Treatment::Normal);
 }
 
 TEST(Scenario, ReadsTheTouchNoise) {
@@ -71,6 +80,8 @@ TEST(Scenario, RejectsWhatItCannotMean) {
         R"({"controllers":[{"firmware":{"user_area":[64,32]}}]})",
         R"({"controllers":[{"firmware":{"ram":"0g"}}]})",
         R"({"controllers":[{"screen":{"noise":-1}}]})",
+        R"({"controllers":[{"faults":{"refuse_blocks":[-1]}}]})",
+        R"({"controllers":[{"faults":{"stall_blocks":["x"]}}]})",
         R"({"controllers":[{"screen":{"noise_seed":-5}}]})",
         R"({"controllers":{}})",
         R"([1,2])",

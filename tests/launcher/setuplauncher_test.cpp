@@ -1,92 +1,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "launcher/setuplauncherfixture.h"
 #include "support/filecontents.h"
-#include "support/programrun.h"
-#include "support/temporaryfolder.h"
 
 namespace korvex::test {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A launcher folder whose path holds "setup" before the launcher's own name, the
-// cabinet beside it, a private common application-data folder, and installers that
-// record how they were run.
-class SetupLauncher : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(launcherFolder());
-        fs::create_directories(appData());
-        fs::create_directories(staging());
-        fs::copy_file(KORVEX_SETUP, launcherFolder() + "/setup");
-    }
-
-    std::string launcherFolder() const { return folder_.file("home/setupadmin/suite"); }
-    std::string appData() const { return folder_.file("appdata"); }
-    std::string staging() const { return folder_.file("staging"); }
-    std::string record() const { return folder_.file("record.txt"); }
-    std::string cabinet() const { return launcherFolder() + "/korvex.cab"; }
-
-    // An installer that writes where it ran, its own mode and its words, then ends a
-    // moment later with a last line, so a launcher that does not wait is caught.
-    void stageInstaller(const std::string &name) const {
-        std::ofstream script(staging() + "/" + name);
-        script << "#!/bin/sh\n"
-               << "{ echo \"installer=" << name << "\"; echo \"folder=$(pwd)\";\n"
-               << "  echo \"mode=$(stat -L -c %a \"$0\")\";\n"
-               << "  for word in \"$@\"; do echo \"word=$word\"; done; } > \"" << record() << "\"\n"
-               << "sleep 0.3\n"
-               << "echo end >> \"" << record() << "\"\n";
-    }
-
-    void makeCabinet(const std::vector<std::string> &names, bool compressed = false) const {
-        for (const std::string &name : names) {
-            stageInstaller(name);
-        }
-        std::vector<std::string> words = {compressed ? "-cz" : "-c", cabinet()};
-        words.insert(words.end(), names.begin(), names.end());
-        const ProgramRun gcab = runProgram("gcab", words, staging());
-        ASSERT_EQ(gcab.exitCode, 0) << gcab.errors;
-    }
-
-    // `through` names a program (and its words) that runs the launcher for us.
-    ProgramRun runSetup(const std::vector<std::string> &words,
-                        std::vector<std::string> through = {}) const {
-        through.push_back(launcherFolder() + "/setup");
-        through.insert(through.end(), words.begin(), words.end());
-        const std::string program = through.front();
-        return runProgram(program, std::vector<std::string>(through.begin() + 1, through.end()),
-                          folder_.path(), {{"KORVEX_COMMON_APPDATA", appData()}});
-    }
-
-    std::vector<std::string> appDataEntries() const {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(appData())) {
-            names.push_back(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    // What a run of the named installer with the words records.
-    std::string expectedRecord(const std::string &name,
-                               const std::vector<std::string> &words) const {
-        std::string text = "installer=" + name + "\nfolder=" + launcherFolder() + "\nmode=500\n";
-        for (const std::string &word : words) {
-            text += "word=" + word + "\n";
-        }
-        return text + "end\n";
-    }
-
-    TemporaryFolder folder_;
-};
 
 TEST_F(SetupLauncher, RunsTheSixtyFourBitInstallerFromTheLauncherFolderAndRemovesIt) {
     makeCabinet({"setup-x86.exe", "setup-amd64.exe", "readme.txt"}, true);
@@ -109,23 +39,73 @@ TEST_F(SetupLauncher, ChoosesTheThirtyTwoBitInstallerOnAThirtyTwoBitKernel) {
     EXPECT_TRUE(appDataEntries().empty());
 }
 
+// The installer's command line has room for 199 characters: the words with one
+// space between each two, empty words included.
 TEST_F(SetupLauncher, HandsOnWordsOfUpTo199Characters) {
     makeCabinet({"setup-amd64.exe"});
-    const std::vector<std::string> fits = {std::string(100, 'a'), std::string(98, 'b')};
-    EXPECT_EQ(runSetup(fits).exitCode, 0);
-    EXPECT_EQ(fileContents(record()), expectedRecord("setup-amd64.exe", fits));
+    struct Case {
+        std::vector<std::string> words;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {{std::string(100, 'a'), std::string(98, 'b')}, true},
+        {{std::string(100, 'a'), std::string(99, 'b')}, false},
+        {{"", std::string(198, 'c')}, true},
+        {{"", std::string(199, 'c')}, false},
+        {{"", "", std::string(197, 'd')}, true},
+        {{"", "", std::string(198, 'd')}, false},
+        {{std::string(199, 'e')}, true},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.words.size());
+        SCOPED_TRACE(test.words.back().size());
+        fs::remove(record());
+        const ProgramRun setup = runSetup(test.words);
+        EXPECT_EQ(setup.exitCode, 0);
+        if (test.fits) {
+            EXPECT_EQ(fileContents(record()), expectedRecord("setup-amd64.exe", test.words));
+        } else {
+            EXPECT_NE(setup.errors.find("longer than 199 characters"), std::string::npos);
+            EXPECT_FALSE(fs::exists(record()));
+        }
+        EXPECT_TRUE(appDataEntries().empty());
+    }
+}
 
-    fs::remove(record());
-    const ProgramRun tooLong = runSetup({std::string(100, 'a'), std::string(99, 'b')});
-    EXPECT_EQ(tooLong.exitCode, 0);
-    EXPECT_NE(tooLong.errors.find("longer than 199 characters"), std::string::npos);
-    EXPECT_FALSE(fs::exists(record()));
+// Several entries carry the installer's name (in different folders of the cabinet):
+// as if each were extracted over the one before, the last one runs.
+TEST_F(SetupLauncher, RunsTheLastOfSeveralEntriesWithTheInstallersName) {
+    stageInstaller("first/setup-amd64.exe", "echo entry=first >> \"" + record() + "\"\n");
+    stageInstaller("last/setup-amd64.exe", "echo entry=last >> \"" + record() + "\"\n");
+    makeCabinet({"first/setup-amd64.exe", "last/setup-amd64.exe"});
+    EXPECT_EQ(runSetup({}).exitCode, 0);
+    const std::string recorded = fileContents(record());
+    EXPECT_NE(recorded.find("entry=last\n"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("entry=first"), std::string::npos) << recorded;
     EXPECT_TRUE(appDataEntries().empty());
 }
 
-// A link's target, or a file's contents.
+// What stands at a path, read without following a link or opening a FIFO.
 std::string whatIsAt(const std::string &path) {
-    return fs::is_symlink(path) ? "link to " + fs::read_symlink(path).string() : fileContents(path);
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) {
+        return "nothing";
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return "link to " + fs::read_symlink(path).string();
+    }
+    const std::string kind = S_ISREG(status.st_mode)    ? "file " + fileContents(path)
+                             : S_ISDIR(status.st_mode)  ? std::string("folder")
+                             : S_ISFIFO(status.st_mode) ? std::string("fifo")
+                                                        : std::string("other");
+    return kind + " mode " + std::to_string(status.st_mode & 07777) + " owner " +
+           std::to_string(status.st_uid) + " links " + std::to_string(status.st_nlink);
+}
+
+// A file at the installer's path with the modes the launcher's own installer has.
+void plantInstallerLike(const std::string &path, const std::string &record, fs::perms mode) {
+    std::ofstream(path) << "#!/bin/sh\necho planted > " << record << "\n";
+    fs::permissions(path, mode);
 }
 
 // Each case leaves the launcher nothing it may run; it must run nothing and change
@@ -137,7 +117,8 @@ TEST_F(SetupLauncher, RunsNothingWithoutItsOwnFreshInstaller) {
         std::vector<std::string> leftInAppData;
     };
     const std::string victim = folder_.file("victim");
-    const std::string installerPath = appData() + "/setup-amd64.exe";
+    const std::string installerPath = this->installerPath();
+    const auto readOnlyByOwner = fs::perms::owner_read | fs::perms::owner_exec;
     const std::vector<Case> cases = {
         {"only the 32-bit installer", [&] { makeCabinet({"setup-x86.exe"}); }, {}},
         {"a name in other case", [&] { makeCabinet({"Setup-amd64.exe"}); }, {}},
@@ -149,6 +130,8 @@ TEST_F(SetupLauncher, RunsNothingWithoutItsOwnFreshInstaller) {
          },
          {}},
         {"not a cabinet at all", [&] { std::ofstream(cabinet()) << "MSCF? no."; }, {}},
+        {"a FIFO as the cabinet", [&] { ASSERT_EQ(mkfifo(cabinet().c_str(), 0600), 0); }, {}},
+        {"a folder as the cabinet", [&] { fs::create_directory(cabinet()); }, {}},
         {"a planted link at the installer's path",
          [&] {
              makeCabinet({"setup-amd64.exe"});
@@ -163,11 +146,44 @@ TEST_F(SetupLauncher, RunsNothingWithoutItsOwnFreshInstaller) {
              fs::permissions(installerPath, fs::perms::all);
          },
          {"setup-amd64.exe"}},
+        {"a folder at the installer's path",
+         [&] {
+             makeCabinet({"setup-amd64.exe"});
+             fs::create_directory(installerPath);
+         },
+         {"setup-amd64.exe"}},
+        {"a FIFO at the installer's path",
+         [&] {
+             makeCabinet({"setup-amd64.exe"});
+             ASSERT_EQ(mkfifo(installerPath.c_str(), 0500), 0);
+         },
+         {"setup-amd64.exe"}},
+        {"a file like the installer with a second name",
+         [&] {
+             makeCabinet({"setup-amd64.exe"});
+             plantInstallerLike(installerPath, record(), readOnlyByOwner);
+             fs::create_hard_link(installerPath, appData() + "/second-name");
+         },
+         {"second-name", "setup-amd64.exe"}},
+        {"a file like the installer of another owner",
+         [&] {
+             makeCabinet({"setup-amd64.exe"});
+             plantInstallerLike(installerPath, record(), readOnlyByOwner);
+             if (geteuid() == 0) {
+                 ASSERT_EQ(chown(installerPath.c_str(), 65534, 65534), 0);
+             } else {
+                 // Without root no other owner can be made; a planted file stands in.
+                 fs::permissions(installerPath, fs::perms::owner_all | fs::perms::group_read);
+             }
+         },
+         {"setup-amd64.exe"}},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
-        fs::remove(cabinet());
-        fs::remove(installerPath);
+        fs::remove_all(cabinet());
+        for (const auto &entry : fs::directory_iterator(appData())) {
+            fs::remove_all(entry.path());
+        }
         std::ofstream(victim) << "victim";
         test.prepare();
         const std::string before = whatIsAt(installerPath);
@@ -175,9 +191,30 @@ TEST_F(SetupLauncher, RunsNothingWithoutItsOwnFreshInstaller) {
         const ProgramRun setup = runSetup({"/S"});
         EXPECT_EQ(setup.exitCode, 0);
         EXPECT_FALSE(fs::exists(record()));
-        EXPECT_EQ(appDataEntries(), test.leftInAppData);
+        std::vector<std::string> left = appDataEntries();
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, test.leftInAppData);
         EXPECT_EQ(fileContents(victim), "victim");
         EXPECT_EQ(whatIsAt(installerPath), before);
+    }
+}
+
+// An installer a killed launcher could not delete (still being written, or
+// complete) is recognised and cleared away, and the run goes on.
+TEST_F(SetupLauncher, RemovesTheInstallerAnInterruptedRunLeftBehind) {
+    makeCabinet({"setup-amd64.exe"});
+    for (const fs::perms mode :
+         {fs::perms::owner_read | fs::perms::owner_exec, fs::perms::owner_all}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        fs::remove(record());
+        std::ofstream(installerPath()) << "half an installer";
+        fs::permissions(installerPath(), mode);
+        const ProgramRun setup = runSetup({"/S"});
+        EXPECT_EQ(setup.exitCode, 0);
+        EXPECT_NE(setup.errors.find("left behind by an interrupted run"), std::string::npos)
+            << setup.errors;
+        EXPECT_EQ(fileContents(record()), expectedRecord("setup-amd64.exe", {"/S"}));
+        EXPECT_TRUE(appDataEntries().empty());
     }
 }
 

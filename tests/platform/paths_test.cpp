@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"KORVEX_PROGRAM_FILES", "/t/pf", programFilesDir, "/t/pf"},
         PathCase{"KORVEX_WINDOWS_DIR", nullptr, windowsDir, "/usr/share/korvex"},
         PathCase{"KORVEX_WINDOWS_DIR", "/t/win", windowsDir, "/t/win"},
-        PathCase{"KORVEX_COMMON_APPDATA", nullptr, commonAppDataDir, "/var/lib/korvex"},
+        PathCase{"KORVEX_COMMON_APPDATA", nullptr, commonAppDataDir, "/var/lib"},
         PathCase{"KORVEX_COMMON_APPDATA", "/t/data", commonAppDataDir, "/t/data"},
         PathCase{"TMPDIR", nullptr, tempDir, "/tmp"},
         PathCase{"TMPDIR", "/t/tmp", tempDir, "/t/tmp"},

@@ -1,3 +1,4 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +94,50 @@ INSTANTIATE_TEST_SUITE_P(Rights, RegistryAccessTest,
                                                       error::kSuccess, error::kSuccess},
                                            AccessCase{"unreadable hive", 00, 07,
                                                       error::kAccessDenied, error::kAccessDenied}));
+
+// The way the package shares the hive: a set-group-ID folder of a group whose
+// members may write. A new hive there is the group's with group write, and a
+// member's rewrite leaves it so for the next member.
+TEST_F(RegistryFolderTest, AHiveInAGroupsFolderStaysWritableForTheGroup) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can hand a folder to another group";
+    }
+    static constexpr gid_t kSharingGroup = 4242;
+    const std::string folder = inFolder("shared");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(folder.c_str(), 0, kSharingGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
+    ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+    const std::string hivePath = folder + "/registry.reg";
+    {
+        const RegistryHive hive(hivePath);
+        RegistryKey key;
+        ASSERT_EQ(hive.createKey(kKeyPath, key), error::kSuccess);
+    }
+    const auto expectShared = [&hivePath](const char *when) {
+        struct stat status {};
+        ASSERT_EQ(::stat(hivePath.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0664U) << when;
+        EXPECT_EQ(status.st_gid, kSharingGroup) << when;
+    };
+    expectShared("made by root");
+
+    const int failures = runInChild([&] {
+        const gid_t groups[] = {kSharingGroup};
+        if (::setgroups(1, groups) != 0 || ::setgid(kUnprivileged) != 0 ||
+            ::setuid(kUnprivileged) != 0) {
+            return 100;
+        }
+        const RegistryHive hive(hivePath);
+        RegistryKey key;
+        return hive.openKey(kKeyPath, RegistryAccess::FullAccess, key) == error::kSuccess &&
+                       key.setValue("B", RegistryValue::dword(2)) == error::kSuccess
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(failures, 0);
+    expectShared("rewritten by a member");
+}
 
 }  // namespace
 }  // namespace korvex::platform

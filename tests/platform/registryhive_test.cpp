@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,35 @@ TEST_F(RegistryHiveTest, AHiveThatIsNoRegularFileIsAnErrorNotAHang) {
     struct stat status {};
     ASSERT_EQ(::stat(hivePath().c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// Whatever sits where the lock file belongs is checked before it is locked: a FIFO
+// would hang every write, a large file was not made by a writer. Reads need no lock.
+TEST_F(RegistryHiveTest, ALockFileThatIsNoSmallRegularFileFailsWritesWithoutAHang) {
+    const std::string lockPath = hivePath() + ".lock";
+    const struct {
+        const char *name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(lockPath.c_str(), 0600), 0); }},
+        {"large file", [&] { writeFile(lockPath, std::string(1 << 20, 'x')); }},
+        {"second link", [&] { ASSERT_EQ(::link(hivePath().c_str(), lockPath.c_str()), 0); }},
+    };
+    for (const auto &plantedLock : cases) {
+        std::filesystem::remove_all(inFolder("machine"));
+        std::filesystem::create_directories(inFolder("machine"));
+        writeFile(hivePath(), "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\" +
+                                  std::string(kGlobal) + "]\n\"Kept\"=dword:00000001\n");
+        plantedLock.plant();
+        const RegistryHive hive(hivePath());
+        RegistryKey key;
+        EXPECT_EQ(hive.createKey(std::string(kGlobal) + "\\Added", key), error::kRegistryIoFailed)
+            << plantedLock.name;
+        EXPECT_EQ(hive.openKey(kGlobal, RegistryAccess::Read, key), error::kSuccess)
+            << plantedLock.name;
+        EXPECT_NE(hive.exportText().find("\"Kept\"=dword:00000001"), std::string::npos)
+            << plantedLock.name;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace korvex::test {
 
@@ -22,6 +23,11 @@ uint8_t FakeFlashTransport::sendByte(uint8_t byte) {
         return pairStarts_++ == refusedPairStart ? 0x00 : control::kReadyAnswer;
     }
     return handshakeAnswer(byte);
+}
+
+uint8_t FakeFlashTransport::sendByteWaiting(uint8_t byte, int waitMs) {
+    byteWaits.push_back(waitMs);
+    return sendByte(byte);
 }
 
 uint8_t FakeFlashTransport::handshakeAnswer(uint8_t byte) {
@@ -74,7 +80,41 @@ void FakeFlashTransport::sendReport(const uint8_t *report65, uint8_t *reply65) {
     std::array<uint8_t, script::kFlashReportSize> report{};
     std::copy(report65, report65 + report.size(), report.begin());
     reportsSent.push_back(report);
+    const int number = static_cast<int>(reportsSent.size()) - 1;
+    if (!overdue_.empty()) {
+        waiting_.push_back(std::exchange(overdue_, {}));
+    }
+    constexpr uint8_t kTaken = 0;
+    constexpr uint8_t kWriteFailed = 6;
+    const uint8_t status = refusedReports.count(number) != 0 ? kWriteFailed : kTaken;
+    std::vector<uint8_t> answer = {
+        0x00, 0xA5, report[3], status, static_cast<uint8_t>(number + 1), report[4], report[5]};
+    if (lateReports.count(number) != 0) {
+        late_ = answer;
+    } else if (overdueReports.count(number) != 0) {
+        overdue_ = answer;
+    } else if (unansweredReports.count(number) == 0) {
+        waiting_.push_back(answer);
+    }
     std::fill(reply65, reply65 + script::kFlashReportSize, 0);
+    takeWaitingAnswer(reply65);
+}
+
+bool FakeFlashTransport::readReportAnswer(uint8_t *reply65) {
+    if (!late_.empty()) {
+        waiting_.push_back(std::exchange(late_, {}));
+    }
+    return takeWaitingAnswer(reply65);
+}
+
+bool FakeFlashTransport::takeWaitingAnswer(uint8_t *reply65) {
+    if (waiting_.empty()) {
+        return false;
+    }
+    std::fill(reply65, reply65 + script::kFlashReportSize, 0);
+    std::copy(waiting_.front().begin(), waiting_.front().end(), reply65);
+    waiting_.pop_front();
+    return true;
 }
 
 void FakeFlashTransport::sleepMs(int milliseconds) {

@@ -29,9 +29,9 @@ TEST_F(FirmwareUpdate, LeavesTheControllerRunningTheFlashedVersion) {
     std::ofstream(script) << "Debug(0)\n"
                              "assert(Flash.EnterFlash(1) == 0)\n"
                              "assert(Flash.FindDevice() == 1)\n"
-                             "Flash.FlashFile('"
+                             "assert(Flash.FlashFile('"
                           << flashFile
-                          << "')\n"
+                          << "') == 0)\n"
                              "Flash.SendCommand({0x55, 0x02, 0xEF, 0x00}, 4)\n"
                              "Flash.ReEnumerateKORVEX()\n";
     ASSERT_EQ(emulator_.controllerState(0)["firmware"].toObject()["version"].toInt(), 21);

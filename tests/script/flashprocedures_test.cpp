@@ -1,13 +1,18 @@
 #include "script/flashprocedures.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "fakeflashtransport.h"
+#include "script/flashfileload.h"
 #include "script/flashoutput.h"
 #include "support/temporaryfolder.h"
 
@@ -40,6 +45,20 @@ protected:
     }
 
     FlashConsole console(int debugLevel) { return FlashConsole{out_, err_, debugLevel}; }
+
+    std::string fifo() {
+        const std::string path = folder_.file("flash.fifo");
+        ::unlink(path.c_str());
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+
+    // A well-formed flash file one byte larger than any flash file is read.
+    std::string oversized() {
+        std::string text = "21 2 0 0 1 0 0 1 1 0 0 1";
+        text.append(kMaxFlashFileBytes + 1 - text.size(), ' ');
+        return writeFile(text);
+    }
 
     test::TemporaryFolder folder_;
     FakeFlashTransport transport_;
@@ -115,6 +134,10 @@ TEST_F(FlashProcedureTest, FilesThatCannotBeSentSendNothing) {
         {folder_.file("missing.txt"), "Unable to open file"},
         {folder_.path(), "Unable to open file"},
         {tooLongName, "Unable to open file"},
+        // Neither blocks: a FIFO without a writer, a device that never ends.
+        {fifo(), "Unable to open file"},
+        {"/dev/zero", "Unable to open file"},
+        {oversized(), "Unable to open file"},
         {writeFile("1 2 0 0 2 1 0 170 85 2 1 2 17"), "is not a flash file"},
         {writeFile("1 1 0 0 60 1 0"), "is not a flash file"},
     };
@@ -158,6 +181,8 @@ TEST_F(FlashProcedureTest, CheckByteOfTheFirstFrame) {
     EXPECT_EQ(transport_.bytesSent, runBytes({expected}));
     EXPECT_TRUE(transport_.exited);
     EXPECT_EQ(transport_.pauses, std::vector<int>{10});
+    // Only the frame's last byte, answered once the frame is written, may take long.
+    EXPECT_EQ(transport_.byteWaits, std::vector<int>{kFrameAnswerWaitMs});
 }
 
 TEST_F(FlashProcedureTest, ThreeBlocksMakeOneFrame) {
@@ -227,27 +252,98 @@ TEST_F(FlashProcedureTest, HandshakeGivesUpAfterItsTime) {
     EXPECT_EQ(transport_.pauses.size(), 2u);
 }
 
-TEST_F(FlashProcedureTest, UnacknowledgedFrameIsReportedAndTheNextGoes) {
-    transport_.unacknowledgedFrames = {0};
-    EXPECT_EQ(0, flashFileByBytes(writeFile("21 4 0 0 1 0 0 1 0 0 0 1 0 32 2 0 0 0"), transport_,
-                                  console(0)));
-    EXPECT_EQ(transport_.frames.size(), 2u);
-    EXPECT_NE(out_.str().find("\nBlock 0 error! (0x15)\n"), std::string::npos);
-    EXPECT_TRUE(transport_.exited);
+// A frame the boot loader does not take ends the transfer there and leaves the boot
+// loader running: no later frame, no exit, and a result that says so.
+TEST_F(FlashProcedureTest, AFrameNotTakenStopsTheTransferInTheBootLoader) {
+    const struct {
+        const char *name;
+        std::set<int> unacknowledged;
+        int refusedPairStart;
+        size_t framesSent;
+        const char *message;
+    } cases[] = {
+        {"first frame refused", {0}, -1, 1, "Block 0 error! (0x15)\n"},
+        {"second frame refused", {1}, -1, 2, "Block 1 error! (0x15)\n"},
+        {"second pair start not ready", {}, 1, 1, "Error 1: 0x00\n"},
+    };
+    for (const auto &testCase : cases) {
+        FakeFlashTransport transport;
+        transport.unacknowledgedFrames = testCase.unacknowledged;
+        transport.refusedPairStart = testCase.refusedPairStart;
+        out_.str("");
+        EXPECT_EQ(
+            kFlashStopped,
+            flashFileByBytes(writeFile("21 6 0 0 1 0 0 1 0 0 0 1 0 32 2 0 0 0 1 0 64 3 0 0 0"),
+                             transport, console(0)))
+            << testCase.name;
+        EXPECT_EQ(transport.frames.size(), testCase.framesSent) << testCase.name;
+        EXPECT_FALSE(transport.exited) << testCase.name;
+        EXPECT_EQ(std::count(transport.bytesSent.begin(), transport.bytesSent.end(),
+                             control::kExitCommands[2]),
+                  0)
+            << testCase.name;
+        EXPECT_NE(out_.str().find(testCase.message), std::string::npos) << out_.str();
+        const int pair =
+            static_cast<int>(testCase.framesSent) - 1 + (testCase.refusedPairStart >= 0 ? 1 : 0);
+        EXPECT_NE(out_.str().find("Flash stopped at frame " + std::to_string(pair)),
+                  std::string::npos)
+            << out_.str();
+    }
 }
 
-TEST_F(FlashProcedureTest, RefusedPairStartEndsTheTransferWithTheExit) {
-    transport_.refusedPairStart = 1;
-    EXPECT_EQ(0, flashFileByBytes(writeFile("21 4 0 0 1 0 0 1 0 0 0 1 0 32 2 0 0 0"), transport_,
-                                  console(0)));
-    EXPECT_EQ(transport_.frames.size(), 1u);
-    EXPECT_NE(out_.str().find("Error 1: 0x00\n"), std::string::npos);
-    // The fake still waits for the frame of the refused start, so the exit's pair
-    // start is not answered ready either; the exit is sent all the same.
-    EXPECT_NE(out_.str().find("Error in exit block.\n"), std::string::npos);
-    const std::vector<uint8_t> tail(transport_.bytesSent.end() - 4, transport_.bytesSent.end());
-    EXPECT_EQ(tail, (std::vector<uint8_t>{control::kPairStart, control::kExitCommands[0],
-                                          control::kExitCommands[1], control::kExitCommands[2]}));
+TEST_F(FlashProcedureTest, AReportNotTakenStopsTheFlashWithoutComplete) {
+    const struct {
+        const char *name;
+        std::set<int> refused;
+        std::set<int> unanswered;
+        const char *message;
+        size_t pausesAtLeast;
+    } cases[] = {
+        {"second block refused", {1}, {}, "Block 1 error! (status 6)\n", 0},
+        {"second block not answered",
+         {},
+         {1},
+         "Block 1 error! (no answer within 3000 ms)\n",
+         kBlockAnswerWaitMs / kReportAnswerPollMs},
+    };
+    const std::string path = writeFile("1 3 0 0 2 1 0 170 85 2 1 2 17 34 1 1 4 5");
+    for (const auto &testCase : cases) {
+        for (const int debugLevel : {0, 1}) {
+            FakeFlashTransport transport;
+            transport.refusedReports = testCase.refused;
+            transport.unansweredReports = testCase.unanswered;
+            out_.str("");
+            EXPECT_EQ(kFlashStopped, flashFileByReports(path, transport, console(debugLevel)))
+                << testCase.name;
+            EXPECT_EQ(transport.reportsSent.size(), 2u) << testCase.name;
+            EXPECT_GE(transport.pauses.size(), testCase.pausesAtLeast) << testCase.name;
+            EXPECT_EQ(out_.str().find("Complete."), std::string::npos) << out_.str();
+            EXPECT_NE(out_.str().find(testCase.message), std::string::npos) << out_.str();
+            EXPECT_NE(out_.str().find("Flash stopped at block 1: the controller stays in its boot "
+                                      "loader"),
+                      std::string::npos)
+                << out_.str();
+        }
+    }
+}
+
+// A boot loader that answers a block only after its exchange was read is waited
+// for; an answer that came too late for a block of an earlier run does not count
+// for the next run's block.
+TEST_F(FlashProcedureTest, ALateAnswerIsWaitedForAndAStaleOneIgnored) {
+    const std::string path = writeFile(kExampleFile);
+    transport_.lateReports = {0};
+    EXPECT_EQ(0, flashFileByReports(path, transport_, console(0)));
+    EXPECT_EQ(transport_.pauses, std::vector<int>{kReportAnswerPollMs});
+
+    // The first run's second block is refused, but the refusal comes after the run
+    // gave up; it then waits ahead of the second run's first answer.
+    FakeFlashTransport transport;
+    transport.refusedReports = {1};
+    transport.overdueReports = {1};
+    EXPECT_EQ(kFlashStopped, flashFileByReports(path, transport, console(0)));
+    EXPECT_EQ(0, flashFileByReports(path, transport, console(0)));
+    EXPECT_EQ(transport.reportsSent.size(), 4u);
 }
 
 TEST_F(FlashProcedureTest, AtDebugLevelZeroOnlyThePairCountersShow) {
@@ -278,6 +374,9 @@ TEST_F(FlashProcedureTest, ByteFilesThatCannotBeSentSendNothing) {
     } cases[] = {
         {folder_.file("missing.txt"), "Unable to open file "},
         {tooLongName, "Unable to open file "},
+        {fifo(), "Unable to open file "},
+        {"/dev/zero", "Unable to open file "},
+        {oversized(), "Unable to open file "},
         {writeFile("21 2 0 0 33 1 0"), "is not a flash file"},
         {writeFile("21 2 0 0 1 0 0 1 1 0 0"), "is not a flash file"},
     };

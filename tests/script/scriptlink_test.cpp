@@ -30,6 +30,23 @@ TEST_F(ScriptLinkTest, SelectingByPositionChoosesTheHidDevice) {
     EXPECT_EQ(0xCC, scriptLink_.sendByte(0x56));
 }
 
+// A frame's write takes the controller a second (0xFF, not ready, 100 polls of
+// 10 ms): only the byte sent with a longer wait gets its answer, and the reply
+// time-out of every other byte stays as it was.
+TEST_F(ScriptLinkTest, AByteWithALongerWaitGetsALateAnswerAndKeepsTheTimeOut) {
+    scriptLink_.selectController(0);
+    const auto busyForASecond = [this] {
+        controller_->scriptedReplies.assign(100, 0xFF);
+        controller_->scriptedReplies.push_back(0x06);
+    };
+    busyForASecond();
+    EXPECT_EQ(0xFF, scriptLink_.sendByte(0x42));
+    busyForASecond();
+    EXPECT_EQ(0x06, scriptLink_.sendByteWaiting(0x42, 2500));
+    EXPECT_EQ(model_->controllerLink().hidReplyBudget(), 50);
+    EXPECT_EQ(model_->controllerLink().tunnelReplyTimeout(), 50);
+}
+
 TEST_F(ScriptLinkTest, OpeningWakesTheChosenController) {
     scriptLink_.selectController(0);
     EXPECT_EQ(1, scriptLink_.open());

@@ -143,9 +143,10 @@ TEST_P(Transcript, MatchesItsExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Transcript,
-                         ::testing::Values("globals", "keystore", "keystorenoend", "ram", "driver",
-                                           "scripterror", "configurations", "flashreports",
-                                           "flashbytes"),
+                         ::testing::Values("globals", "keystore", "keystorenoend", "keystorefull",
+                                           "keystorewrap", "ram", "driver", "scripterror",
+                                           "configurations", "configurationstemp",
+                                           "configurationscap", "flashreports", "flashbytes"),
                          [](const auto &testInfo) { return std::string(testInfo.param); });
 
 }  // namespace

@@ -17,7 +17,9 @@ public:
         : link_(link), sleeper_(sleeper), path_(path) {}
 
     uint8_t sendByte(uint8_t byte) override;
+    uint8_t sendByteWaiting(uint8_t byte, int waitMs) override;
     void sendReport(const uint8_t *report65, uint8_t *reply65) override;
+    bool readReportAnswer(uint8_t *reply65) override;
     void sleepMs(int milliseconds) override;
 
 private:
