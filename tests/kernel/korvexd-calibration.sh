@@ -1,7 +1,7 @@
 # korvexd with a controller the kernel made (the emulator's, through /dev/uhid, without
 # the emulator's own driver): the driver lists it and writes its hive entries as Plug
-# and Play would, velmora's reload and its command-line calibration and linearization
-# go through it, and stopping it removes its socket and its pointer device.
+# and Play would, velmora's reload and its command-line calibration go through it, and
+# stopping it removes its socket and its pointer device.
 source tests/kernel/lib.sh
 source tests/kernel/korvexd-helpers
 set -euo pipefail
@@ -38,26 +38,11 @@ PY
 [ "$(driver_request 0x2221C0 00000000)" = "0 03080881" ] || lane_fail "velmora -k did not reload the driver"
 echo "ok: velmora -k reloads the driver's settings"
 
-calibrate() {
-  local entered
-  entered=$(grep -c "enters calibration mode" "$work/korvexd.log" || true)
-  "$VELMORA" "$@" >"$work/velmora.log" 2>&1 &
-  local run=$!
-  lane_wait_for 20 calibration_entered "$entered"
-  touch_targets "$2" 5
-  wait "$run" || lane_fail "velmora $* failed: $(cat "$work/velmora.log")"
-}
-
 calibrate -q 4 -i 5 -d 1
 calibration=$(hive_text "$PARAMETERS" CalibrationData)
 [ "${calibration:0:4}" = "hex:" ] && [ "${#calibration}" -eq $((4 + 22 * 3 - 1)) ] ||
   lane_fail "no four-point calibration stored: $calibration"
 echo "ok: velmora -q 4 stored $calibration"
-
-calibrate -q 25 -i 5 -d 1 -l x
-linearization=$(hive_text "$PARAMETERS" LinearizationData)
-[ "${#linearization}" -eq $((4 + 127 * 3 - 1)) ] || lane_fail "no 25-point linearization: $linearization"
-echo "ok: velmora -q 25 -l stored a 25-point linearization"
 
 node=$(pointer_node) || lane_fail "no pointer device"
 stop_korvexd

@@ -35,17 +35,23 @@ constexpr const char *kPointerName = "KORVEX Touch Pointer";
 
 struct Options {
     std::string uinputNode = "/dev/uinput";
+    bool logRequests = false;
     ControllerWatcher::EventSource events = ControllerWatcher::EventSource::Automatic;
 };
 
 int usage() {
-    std::fprintf(stderr, "usage: korvexd [--uinput NODE] [--events auto|udev|kernel]\n");
+    std::fprintf(stderr,
+                 "usage: korvexd [--uinput NODE] [--events auto|udev|kernel] [--log-requests]\n");
     return 2;
 }
 
 bool parse(int argc, char **argv, Options &options) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument == "--log-requests") {
+            options.logRequests = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return false;
         }
@@ -106,6 +112,7 @@ int run(const Options &options) {
         logLine("pointer device " + pointer->eventNode());
     }
     korvex::driver::TouchService service(hive, std::move(pointer));
+    service.setLogRequests(options.logRequests);
 
     auto watcher = ControllerWatcher::start(options.events, error);
     if (!watcher) {

@@ -71,6 +71,10 @@ DriverAnswer TouchService::request(uint32_t code, std::vector<uint8_t> buffer) {
     // Command bytes are refused at once, so nothing here ever waits for a firmware.
     const DriverAnswer answer = driver_.request(
         code, buffer, [](int) { return false; }, addressed);
+    if (logRequests_) {
+        logLine(std::string(requestName(code)) + " (" + std::to_string(buffer.size()) +
+                " bytes): status " + std::to_string(answer.status));
+    }
     if (answer.status == driver_status::kSuccess && addressed &&
         (code == ioctl::kEnterCalibrationMode || code == ioctl::kLeaveCalibrationMode)) {
         logLine(named(*static_cast<UsbController *>(addressed)) +

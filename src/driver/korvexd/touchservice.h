@@ -38,6 +38,9 @@ public:
     ~TouchService();
 
     DriverAnswer request(uint32_t code, std::vector<uint8_t> buffer);
+    // Every request and its status in the log, for looking into a program's dialogue
+    // with the driver.
+    void setLogRequests(bool logRequests) { logRequests_ = logRequests; }
     void apply(const platform::input::ControllerWatcher::Change &change);
 
     // The open touch screens, to wait on; each fd with its controller's ID.
@@ -70,6 +73,7 @@ private:
     // A controller keeps its ID while it stays on its port, unplugged and plugged again.
     std::map<std::string, uint32_t> idsByPort_;
     bool listWritable_ = true;
+    bool logRequests_ = false;
 };
 
 }  // namespace korvex::driver
