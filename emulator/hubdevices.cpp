@@ -20,15 +20,14 @@ constexpr size_t kTunnelReportSize = 512;
 constexpr size_t kTunnelHeader = 9;
 constexpr size_t kBootloaderReportSize = 65;
 
+const char *channelOf(const HubDevice &device) {
+    return device.throughKernel ? "uhid" : "hid";
+}
+
 }  // namespace
 
-std::vector<HubDevice> World::hubDevices() {
-    std::lock_guard<std::mutex> lock(mutex_);
+std::vector<HubDevice> World::usbHidDevicesLocked(bool throughKernel) {
     std::vector<HubDevice> devices;
-    if (serial_.setup.present) {
-        devices.push_back(HubDevice{HubDevice::Type::Tunnel, -1, 0, kTunnelPath, kTunnelProduct,
-                                    0x0100, "KORVEX Serial Touch Driver"});
-    }
     for (const auto &controller : controllers_) {
         if (controller->kind() != ControllerKind::Usb || !controller->attached() ||
             !hidNodeActive(*controller)) {
@@ -38,6 +37,8 @@ std::vector<HubDevice> World::hubDevices() {
         device.position = controller->position();
         device.generation = controller->generation();
         device.path = hubPathOf(*controller);
+        device.throughKernel = throughKernel;
+        device.parentIdPrefix = controller->setup().parentIdPrefix;
         if (controller->inBootloader()) {
             device.type = HubDevice::Type::Bootloader;
             device.productId = kBootloaderProduct;
@@ -50,6 +51,30 @@ std::vector<HubDevice> World::hubDevices() {
             device.productString = controller->setup().productString;
         }
         devices.push_back(device);
+    }
+    return devices;
+}
+
+void World::moveUsbDevicesToKernel() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    usbDevicesInKernel_ = true;
+}
+
+std::vector<HubDevice> World::kernelHidDevices() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return usbDevicesInKernel_ ? usbHidDevicesLocked(true) : std::vector<HubDevice>();
+}
+
+std::vector<HubDevice> World::hubDevices() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<HubDevice> devices;
+    if (serial_.setup.present) {
+        devices.push_back(HubDevice{HubDevice::Type::Tunnel, -1, 0, kTunnelPath, kTunnelProduct,
+                                    0x0100, "KORVEX Serial Touch Driver", false, ""});
+    }
+    if (!usbDevicesInKernel_) {
+        const std::vector<HubDevice> usbDevices = usbHidDevicesLocked(false);
+        devices.insert(devices.end(), usbDevices.begin(), usbDevices.end());
     }
     return devices;
 }
@@ -96,7 +121,8 @@ int World::hubSendFeature(const HubDevice &device, const std::vector<uint8_t> &r
     EmulatedController &controller = *controllers_[static_cast<size_t>(device.position)];
     const bool sent = controller.sendByte(report[1]);
     // The reply the firmware has ready; not-ready polls come before it.
-    LogEntry entry{"hid", device.position, "byte", report[1], {report[1]}, {}, sent ? 0 : -1};
+    LogEntry entry{channelOf(device), device.position, "byte", report[1], {report[1]}, {},
+                   sent ? 0 : -1};
     if (sent) {
         entry.out = {controller.reply()};
     }
@@ -158,7 +184,7 @@ int World::hubGetFeature(const HubDevice &device, std::vector<uint8_t> &report,
     const std::optional<uint8_t> reply = controller.pollReply();
     deviceChanged(controller);
     if (!reply) {
-        log_.add(LogEntry{"hid",
+        log_.add(LogEntry{channelOf(device),
                           device.position,
                           "byte",
                           controller.lastByte(),
@@ -190,8 +216,8 @@ int World::hubWriteOutput(const HubDevice &device, const std::vector<uint8_t> &r
     std::lock_guard<std::mutex> lock(mutex_);
     EmulatedController &controller = *controllers_[static_cast<size_t>(device.position)];
     std::vector<uint8_t> answer = controller.takeBootloaderReport(report);
-    log_.add(
-        LogEntry{"bootloader", device.position, "report", report[1], report, std::move(answer), 0});
+    log_.add(LogEntry{device.throughKernel ? "uhid" : "bootloader", device.position, "report",
+                      report[1], report, std::move(answer), 0});
     inputArrived_.notify_all();
     return static_cast<int>(report.size());
 }

@@ -16,6 +16,7 @@ using korvex::emu::ControlClient;
 int usage() {
     std::fprintf(stderr,
                  "usage: korvex-emu run --scenario FILE [--pointer | --pointer-output]\n"
+                 "                      [--uhid [--no-driver]]\n"
                  "       korvex-emu state\n"
                  "       korvex-emu log [--clear]\n"
                  "       korvex-emu plug --controller N | --json CONTROLLER\n"
@@ -115,11 +116,17 @@ int main(int argc, char **argv) {
                 options.pointerInput = true;
             } else if (std::strcmp(argv[i], "--pointer-output") == 0) {
                 options.pointerOutput = true;
+            } else if (std::strcmp(argv[i], "--uhid") == 0) {
+                options.kernelHid = true;
+            } else if (std::strcmp(argv[i], "--no-driver") == 0) {
+                options.noDriver = true;
             } else {
                 return usage();
             }
         }
-        if (options.scenarioPath.empty() || (options.pointerInput && options.pointerOutput)) {
+        // Without kernel devices the emulated driver is the only one the controllers have.
+        if (options.scenarioPath.empty() || (options.pointerInput && options.pointerOutput) ||
+            (options.noDriver && !options.kernelHid)) {
             return usage();
         }
         return korvex::emu::runEmulator(options);

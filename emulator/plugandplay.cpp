@@ -40,8 +40,11 @@ std::string World::hubPathOf(const EmulatedController &controller) const {
 
 void World::writeDriverList(ControllerKind kind) {
     driver::TouchDriver &driver = driverOf(kind).driver;
-    if (!driverOf(kind).setup.present) {
-        driver.removeList();
+    const DriverSetup &setup = driverOf(kind).setup;
+    if (!setup.present) {
+        if (!setup.servedElsewhere) {
+            driver.removeList();
+        }
     } else if (!driver.writeList()) {
         std::fprintf(stderr, "korvex-emu: cannot write %s to the hive\n", driver.enumKey());
     }

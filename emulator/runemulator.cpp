@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "kernelhid.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "scenario.h"
@@ -21,6 +22,16 @@ int runEmulator(const RunOptions &options) {
     if (!scenario) {
         std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
         return 2;
+    }
+    // Checked first, so that a machine without kernel HID devices fails before anything
+    // is written or served.
+    if (options.kernelHid && !systemUhidOpener()(error).valid()) {
+        std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.noDriver) {
+        scenario->usb.present = false;
+        scenario->usb.servedElsewhere = true;
     }
     std::error_code ignored;
     std::filesystem::create_directories(platform::runtimeDir(), ignored);
@@ -48,6 +59,16 @@ int runEmulator(const RunOptions &options) {
         }
     }
 
+    std::unique_ptr<KernelHidDevices> kernelHid;
+    if (options.kernelHid) {
+        kernelHid = std::make_unique<KernelHidDevices>(world, systemUhidOpener());
+        if (!kernelHid->start(error)) {
+            std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());
+            world.stop();
+            return 1;
+        }
+    }
+
     std::vector<std::unique_ptr<driver::UnixServer>> servers;
     if (world.usbDriverPresent()) {
         servers.push_back(std::make_unique<driver::UnixServer>(platform::driverSocketPath(),
@@ -68,6 +89,7 @@ int runEmulator(const RunOptions &options) {
     int received = 0;
     sigwait(&stopSignals, &received);
     pointer.reset();
+    kernelHid.reset();
     world.stop();
     for (auto server = servers.rbegin(); server != servers.rend(); ++server) {
         (*server)->stop();

@@ -232,6 +232,7 @@ bool World::touchAt(int position, int32_t x, int32_t y, bool pressing, std::stri
         if (driverOf(controller->kind()).driver.newTouchReport(*controller, pressing)) {
             reportPointer(*controller);
         }
+        reportTouch(*controller);
     }
     return controller != nullptr;
 }
@@ -244,6 +245,7 @@ bool World::release(int position, std::string &error) {
         if (driverOf(controller->kind()).driver.newTouchReport(*controller, false)) {
             reportPointer(*controller);
         }
+        reportTouch(*controller);
     }
     return controller != nullptr;
 }
@@ -282,6 +284,18 @@ void World::setPointerListener(PointerListener listener, int desktopWidth, int d
     pointerListener_ = std::move(listener);
     desktopWidth_ = desktopWidth;
     desktopHeight_ = desktopHeight;
+}
+
+void World::setTouchListener(TouchListener listener) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    touchListener_ = std::move(listener);
+}
+
+void World::reportTouch(const EmulatedController &controller) {
+    if (touchListener_ && controller.kind() == ControllerKind::Usb) {
+        touchListener_(controller.position(), controller.touch.x, controller.touch.y,
+                       controller.touch.down);
+    }
 }
 
 void World::reportPointer(const EmulatedController &controller) {

@@ -37,6 +37,10 @@ struct HubDevice {
     uint16_t productId = 0;
     uint16_t versionNumber = 0;
     std::string productString;
+    // A kernel HID device (run --uhid) rather than one of the hub's: its transfers are
+    // logged as channel "uhid".
+    bool throughKernel = false;
+    std::string parentIdPrefix;  // of the controller's USB device; empty for the tunnel
 };
 
 // Where the driver puts the pointer after a touch on a controller outside calibration
@@ -48,6 +52,9 @@ struct PointerPlacement {
     bool down = false;
 };
 using PointerListener = std::function<void(const PointerPlacement &)>;
+// Called, with the world's lock held, for each touch report a USB controller makes:
+// its position, the raw point and whether the finger is on the glass.
+using TouchListener = std::function<void(int position, int32_t x, int32_t y, bool down)>;
 
 // Everything outside the system: both drivers, their controllers and what Plug and
 // Play wrote into the hive. One mutex guards it; every public call takes it, and
@@ -79,6 +86,12 @@ public:
                        std::string &error);
     int hubReadInput(const HubDevice &device, size_t maximum, int waitMs,
                      std::vector<uint8_t> &report, std::string &error);
+
+    // Kernel HID devices (run --uhid): the USB controllers' HID devices leave the hub
+    // and are listed here instead; the hub calls above serve them as well.
+    void moveUsbDevicesToKernel();
+    std::vector<HubDevice> kernelHidDevices();
+    void setTouchListener(TouchListener listener);
 
     // Control verbs.
     QJsonObject state();
@@ -127,6 +140,9 @@ private:
     int driverIndexOf(const EmulatedController &controller);
     std::string parametersKeyOf(const EmulatedController &controller);
     std::string hubPathOf(const EmulatedController &controller) const;
+    // The HID devices of the attached USB controllers, as the hub or the kernel shows them.
+    std::vector<HubDevice> usbHidDevicesLocked(bool throughKernel);
+    void reportTouch(const EmulatedController &controller);
     EmulatedController *controllerAt(int position, std::string &error);
     void writeDriverList(ControllerKind kind);
     void writeDeviceKey(const EmulatedController &controller);
@@ -170,6 +186,8 @@ private:
     // The product each controller last arrived as.
     std::map<int, uint16_t> arrivedAs_;
     PointerListener pointerListener_;
+    TouchListener touchListener_;
+    bool usbDevicesInKernel_ = false;
     int desktopWidth_ = 0;
     int desktopHeight_ = 0;
 };

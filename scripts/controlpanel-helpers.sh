@@ -22,9 +22,10 @@ wait_until() {
   return 1
 }
 
-# Sets a DWORD value under the program's global key of the hive KORVEX_REGISTRY.
-set_global_dword() {
-  local name=$1 value=$2 key='[HKEY_LOCAL_MACHINE\SOFTWARE\Quillmoor\CurrentVersion\Global]'
+# Sets the DWORD value $2 = $3 under the key $1 (below HKEY_LOCAL_MACHINE, which must exist)
+# of the hive KORVEX_REGISTRY.
+set_dword() {
+  local key="[HKEY_LOCAL_MACHINE\\$1]" name=$2 value=$3
   local line
   line=$(printf '"%s"=dword:%08x' "$name" "$value")
   awk -v key="$key" -v name="\"$name\"=" -v line="$line" '
@@ -33,6 +34,27 @@ set_global_dword() {
     /^\[/ { inside = 0 }
     { print }' "$KORVEX_REGISTRY" >"$KORVEX_REGISTRY.new"
   mv "$KORVEX_REGISTRY.new" "$KORVEX_REGISTRY"
+}
+
+# Sets a DWORD value under the program's global key of the hive.
+set_global_dword() {
+  set_dword 'SOFTWARE\Quillmoor\CurrentVersion\Global' "$1" "$2"
+}
+
+# A private desktop for velmora over the folder $1: an X server with two monitors (its id
+# joins the caller's array pids), Qt on it, the folder as the temp folder (so the
+# single-instance lock of other runs on this machine does not count) and the boxes on
+# standard error.
+start_private_desktop() {
+  local work=$1
+  export TMPDIR=$work
+  start_private_x "$work/xvfb.log" || return 1
+  pids+=("$private_x_pid")
+  unset WAYLAND_DISPLAY
+  export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/xdg
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  export_x11_leak_suppressions
+  export KORVEX_MESSAGES_TO_STDERR=1
 }
 
 # The built-in title in every language begins with the maker and the product.

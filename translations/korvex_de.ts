@@ -128,7 +128,7 @@
 <context>
     <name>ClickSettingsImageWidget</name>
     <message>
-        <location filename="../src/panel/clicksettingsimagewidget.cpp" line="+63"/>
+        <location filename="../src/panel/clicksettingsimagewidget.cpp" line="+73"/>
         <source>Select &quot;Apply&quot; to test.</source>
         <translation>Mit „Apply“ testen.</translation>
     </message>
@@ -470,9 +470,14 @@ Bitte den Bildschirm nicht berühren.</translation>
 </translation>
     </message>
     <message>
-        <location filename="../src/app/velmoraentry.cpp" line="+168"/>
+        <location filename="../src/app/velmoraentry.cpp" line="+170"/>
         <source>unsupported option</source>
         <translation>nicht unterstützte Option</translation>
+    </message>
+    <message>
+        <location filename="../src/app/storerefusalnotice.cpp" line="+8"/>
+        <source>Settings cannot be stored: this user may not write %1. Members of the group korvex may (sudo adduser $USER korvex, then log out and in again).</source>
+        <translation>Die Einstellungen können nicht gespeichert werden: Dieser Benutzer darf %1 nicht schreiben. Mitglieder der Gruppe korvex dürfen es (sudo adduser $USER korvex, danach ab- und wieder anmelden).</translation>
     </message>
 </context>
 <context>

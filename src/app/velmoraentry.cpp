@@ -11,9 +11,12 @@
 #include "app/oneshotactions.h"
 #include "app/optionhandling.h"
 #include "app/optionparser.h"
+#include "app/runwindow.h"
 #include "app/singleinstance.h"
 #include "app/storerefusalnotice.h"
 #include "app/systemservices.h"
+#include "app/terminationsignals.h"
+#include "app/unownedcalibrationmode.h"
 #include "app/usertranslations.h"
 #include "calscreen/calibrationwindow.h"
 #include "config/optionstore.h"
@@ -106,6 +109,15 @@ std::vector<std::string> commandLineWords(std::vector<std::string> words,
     return configured;
 }
 
+// A signal that came while the window was being built (a modal prompt ran its own loop then)
+// ends the run without starting the loop.
+int runEventLoop(TerminationSignals &endingSignals) {
+    if (endingSignals.requested()) {
+        return endingSignals.exitCode();
+    }
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int runVelmora(int argc, char **argv, const EntryOutput &out) {
@@ -113,6 +125,7 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     int argumentCount = argc;
     QApplication application(argumentCount, argv);
     installUserTranslations(application);
+    TerminationSignals endingSignals;
 
     SingleInstance instance;
     switch (instance.acquire()) {
@@ -136,6 +149,7 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
     config::OptionStore configurationStore;
     model::QWDriverInterface model(system.services(), configurationStore);
     StoreRefusalNotice storeRefusal(model, out.errors);
+    leaveUnownedCalibrationMode(model);
     script::JXTInterfaceLua scriptHost(model, system.sleeper,
                                        devmgmt::reEnumerateSystemControllers);
     const ScriptHostClosing closing(scriptHost, model);
@@ -163,7 +177,8 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
         }
         if (outcome.kind == OptionOutcome::Kind::OneShot) {
             runOneShotAction(model, outcome.action, outcome.value);
-            return 0;
+            // The action runs to its end; a signal meanwhile still shows in the exit code.
+            return endingSignals.requested() ? endingSignals.exitCode() : 0;
         }
     }
 
@@ -172,15 +187,18 @@ int runVelmora(int argc, char **argv, const EntryOutput &out) {
         out.messages.information(unsupportedTitle, QString::fromLocal8Bit(word));
     }
 
+    RunWindow window;
     if (state.calibrationRequested) {
         state.runControlPanel = false;
-        calscreen::CalibrationWindow window(model, commandLineCalibrationSettings(model, state));
-        window.show();
-        return QApplication::exec();
+        auto calibration = std::make_unique<calscreen::CalibrationWindow>(
+            model, commandLineCalibrationSettings(model, state));
+        calibration->show();
+        window.hold(std::move(calibration));
+        return runEventLoop(endingSignals);
     }
     storeRefusal.showAsBox(out.messages);
-    const std::unique_ptr<panel::TabDialog> controlPanel = panel::openControlPanel(model);
-    const int result = QApplication::exec();
+    window.hold(panel::openControlPanel(model));
+    const int result = runEventLoop(endingSignals);
     // The panel has closed; the script state goes before the panel itself.
     scriptHost.closeScriptHost();
     return result;

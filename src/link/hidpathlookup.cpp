@@ -67,7 +67,12 @@ void ControllerLink::findControllerHidPath() {
         return;
     }
     for (const platform::HidDeviceInfo &device : controllerInterfaces()) {
-        const std::optional<std::string> prefix = parentInstancePrefix(device.path);
+        std::optional<std::string> prefix = parentInstancePrefix(device.path);
+        // A hidraw path (/dev/hidrawN) names no parent; the device's unique ID, which a
+        // controller sets to its USB device's instance prefix, does.
+        if (!prefix && !device.uniqueId.empty()) {
+            prefix = device.uniqueId;
+        }
         if (!prefix || device.path.size() > kMaxHidPathLength) {
             continue;
         }

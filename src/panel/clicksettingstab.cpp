@@ -90,6 +90,11 @@ void ClickSettingsTab::loadSettings() {
     if (settings.doubleClickAreaForced) {
         disableDoubleClickControls();
     }
+    // A slider already at the loaded value says nothing, and the box would keep its first look.
+    rightClickAreaBox_->setAreaPercent(
+        areaPercent(ui_->rightClickAreaSlider->value(), kRightClickAreaFull));
+    doubleClickAreaBox_->setAreaPercent(
+        areaPercent(ui_->doubleClickAreaSlider->value(), kDoubleClickAreaFull));
     valuesLoaded = true;
 }
 

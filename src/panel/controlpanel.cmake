@@ -9,6 +9,7 @@ target_sources(korvex_panel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/modifiedfrequency.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modifiedfrequency.ui
   ${CMAKE_CURRENT_LIST_DIR}/multiplecontrollerdialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panelkeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenselection.ui
   ${CMAKE_CURRENT_LIST_DIR}/screenselectiontab.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenselectionwidget.cpp

@@ -12,6 +12,9 @@ constexpr float kQuarter = 0.25f;
 constexpr float kThreeQuarters = 0.75f;
 constexpr int kShadow = 8;
 constexpr int kLabelLength = 6;
+constexpr int kLabelGap = 2;
+constexpr int kSideLabelWidth = 65;
+constexpr int kLabelHeight = 40;
 const char *const kImageFolder = ":/images/edgeAccelerationWidget/";
 
 QPixmap image(const char *name) {
@@ -279,17 +282,33 @@ void edgeAccelerationWidget::paintShadows(QPainter &painter) const {
     painter.drawPixmap(QRect(right, bottom, kShadow, kShadow), bottomRightShadow_);
 }
 
-void edgeAccelerationWidget::paintLabels(QPainter &painter) const {
-    painter.setFont(QFont("Arial", 12));
+std::array<edgeAccelerationWidget::LabelPlacement, 4> edgeAccelerationWidget::labelPlacements()
+    const {
+    // Each label sits just inside its handle, clear of the handle's inward arrow, so that no
+    // digit is hidden under it.
     const QRect left = leftHandle();
     const QRect top = topHandle();
     const QRect right = rightHandle();
     const QRect bottom = bottomHandle();
-    painter.drawText(QRect(left.x() + 71, left.y() + 46, 65, 112), Qt::AlignLeft, leftLabel());
-    painter.drawText(QRect(top.x() + 38, top.y() + 71, 132, 40), Qt::AlignTop, topLabel());
-    painter.drawText(QRect(right.x() - 40, right.y() + 46, 65, 112), Qt::AlignRight, rightLabel());
-    painter.drawText(QRect(bottom.x() + 38, bottom.y() - 12, 122, 40), Qt::AlignBottom,
-                     bottomLabel());
+    return {
+        {{QRect(left.right() + kLabelGap, left.y(), kSideLabelWidth, left.height()),
+          Qt::AlignLeft | Qt::AlignVCenter},
+         {QRect(top.x(), top.bottom() + kLabelGap, top.width(), kLabelHeight),
+          Qt::AlignHCenter | Qt::AlignTop},
+         {QRect(right.x() - kLabelGap - kSideLabelWidth, right.y(), kSideLabelWidth,
+                right.height()),
+          Qt::AlignRight | Qt::AlignVCenter},
+         {QRect(bottom.x(), bottom.y() - kLabelGap - kLabelHeight, bottom.width(), kLabelHeight),
+          Qt::AlignHCenter | Qt::AlignBottom}}};
+}
+
+void edgeAccelerationWidget::paintLabels(QPainter &painter) const {
+    painter.setFont(QFont("Arial", 12));
+    const QString texts[] = {leftLabel(), topLabel(), rightLabel(), bottomLabel()};
+    const std::array<LabelPlacement, 4> placements = labelPlacements();
+    for (size_t index = 0; index < placements.size(); ++index) {
+        painter.drawText(placements[index].area, placements[index].alignment, texts[index]);
+    }
 }
 
 }  // namespace korvex::panel

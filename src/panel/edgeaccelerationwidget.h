@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <array>
 
 namespace korvex::panel {
 
@@ -45,6 +46,12 @@ public:
     QString topLabel() const;
     QString rightLabel() const;
     QString bottomLabel() const;
+    // Where the labels are drawn, left, top, right and bottom, with their alignment there.
+    struct LabelPlacement {
+        QRect area;
+        int alignment;
+    };
+    std::array<LabelPlacement, 4> labelPlacements() const;
 
 signals:
     void leftEdgeChanged(float bandWidth);

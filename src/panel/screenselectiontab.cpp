@@ -2,12 +2,15 @@
 
 #include <QDebug>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/qwdriverinterface.h"
 #include "panel/brandingresources.h"
 #include "panel/calibrationtab.h"
+#include "panel/communicationdialog.h"
 #include "panel/modifiedfrequency.h"
 #include "panel/multiplecontrollerdialog.h"
 #include "panel/screenselectionwidget.h"
@@ -58,6 +61,7 @@ ScreenSelectionTab::ScreenSelectionTab(QWidget *parent, model::QWDriverInterface
             &ScreenSelectionTab::processDisplaySetVisuallyOnly);
     connect(picture_, &ScreenSelectionWidget::autoCalTimeoutSignal, this,
             &ScreenSelectionTab::autoCalibrate);
+    keepInformationHeight();
     QPixmap logo;
     if (branding != nullptr && branding->logo(logo)) {
         ui_->label_3->setPixmap(logo);
@@ -65,6 +69,19 @@ ScreenSelectionTab::ScreenSelectionTab(QWidget *parent, model::QWDriverInterface
 }
 
 ScreenSelectionTab::~ScreenSelectionTab() = default;
+
+void ScreenSelectionTab::keepInformationHeight() {
+    // A display's information runs a line longer than the sample text the page starts with;
+    // room for it from the start keeps the picture below from jumping at the first selection.
+    QLabel *label = ui_->selectionInformationLabel;
+    model::DisplayRecord widest;
+    widest.deviceName = "\\\\.\\DISPLAY9";
+    widest.rectangle = {-32768, -32768, -32768, -32768};
+    widest.primary = true;
+    const QRect needed = label->fontMetrics().boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
+                                                           displayInformation(widest));
+    label->setMinimumHeight(std::max(label->sizeHint().height(), needed.height()));
+}
 
 void ScreenSelectionTab::selectDisplayIndex(int index) {
     qDebug() << "ScreenSelectionTab::selectDisplayIndex()" << index;
@@ -106,9 +123,15 @@ void ScreenSelectionTab::processDisplaySet(int displayNum) {
         prompt.setGeometry(rectangle.left, rectangle.top, rectangle.right - rectangle.left,
                            rectangle.bottom - rectangle.top);
         prompt.setModal(true);
+        const int32_t first = display->controllers.front();
         prompt.exec();
         uint32_t activity = 0;
-        const int32_t best = deviceModel_->bestControllerOfDisplay(displayNum, activity);
+        int32_t best = deviceModel_->bestControllerOfDisplay(displayNum, activity);
+        // Closed without a touch, no controller stands out: the display's own first one is
+        // meant, never a controller of another display.
+        if (activity == 0) {
+            best = first;
+        }
         qDebug() << "ScreenSelectionTab::processDisplaySet:" << best
                  << "index detected from multi-controller dialog";
         selectControllerOfDisplay(best);
@@ -139,6 +162,14 @@ void ScreenSelectionTab::checkConfiguration() {
         ModifiedFrequency prompt(this, configurations->revertTimeout());
         prompt.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         prompt.setModal(true);
+        // At start-up no panel is shown yet to centre on; the question concerns the display
+        // just chosen, wherever the panel is.
+        if (const model::DisplayRecord *display =
+                deviceModel_->displayRecord(deviceModel_->currentDisplay())) {
+            const platform::DisplayRect &rectangle = display->rectangle;
+            prompt.move(centredCorner(rectangle.left, rectangle.top, rectangle.right,
+                                      rectangle.bottom, prompt.size()));
+        }
         connect(&prompt, &ModifiedFrequency::revertToCurrentConfiguration, this,
                 &ScreenSelectionTab::revertToCurrentConfiguration);
         prompt.exec();
@@ -166,19 +197,24 @@ void ScreenSelectionTab::autoCalibrate() {
     calibration->on_calibrationButton_clicked();
 }
 
-void ScreenSelectionTab::keyPressEvent(QKeyEvent *event) {
-    const int key = event->key();
-    if (key >= Qt::Key_0 && key <= Qt::Key_8) {
-        const int digit = key - Qt::Key_0;
-        for (int32_t index = 0; index < deviceModel_->displayCount(); ++index) {
-            if (deviceModel_->displayRecord(index)->number == digit) {
-                picture_->stopAutoCalibration();
-                qDebug() << "ScreenSelectionTab::selectDisplayIndex(): begin";
-                picture_->selectDisplay(index);
-                break;
-            }
+bool ScreenSelectionTab::selectDisplayByKey(int key) {
+    if (key < Qt::Key_0 || key > Qt::Key_8) {
+        return false;
+    }
+    const int digit = key - Qt::Key_0;
+    for (int32_t index = 0; index < deviceModel_->displayCount(); ++index) {
+        if (deviceModel_->displayRecord(index)->number == digit) {
+            picture_->stopAutoCalibration();
+            qDebug() << "ScreenSelectionTab::selectDisplayIndex(): begin";
+            picture_->selectDisplay(index);
+            return true;
         }
     }
+    return false;
+}
+
+void ScreenSelectionTab::keyPressEvent(QKeyEvent *event) {
+    selectDisplayByKey(event->key());
     // The dialog sees every key too, so Escape still closes the control panel.
     event->ignore();
 }

@@ -32,6 +32,9 @@ public:
     void selectDisplayIndex(int index);
     void gotFocus();
     void stopAutoCalibration();
+    // A digit key from 0 to 8 selects the first display of that number; false when the key
+    // selected nothing.
+    bool selectDisplayByKey(int key);
     ScreenSelectionWidget *picture() const { return picture_; }
 
 signals:
@@ -48,6 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void keepInformationHeight();
     void showDisplayInformation(int index);
     void selectControllerOfDisplay(int controllerIndex);
     void checkConfiguration();

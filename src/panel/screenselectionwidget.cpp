@@ -1,8 +1,11 @@
 #include "panel/screenselectionwidget.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
+#include <algorithm>
 #include <memory>
 
 #include "model/qwdriverinterface.h"
@@ -28,6 +31,10 @@ ScreenSelectionWidget::ScreenSelectionWidget(QWidget *parent, model::QWDriverInt
     countdown_ = static_cast<int>(deviceModel_->globalSettings()->calibrationTimeIn);
     formatCountdownText();
     connect(&countdownTimer_, &QTimer::timeout, this, &ScreenSelectionWidget::autoCalQTimerTimeout);
+    selectionTimer_.setSingleShot(true);
+    selectionTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&selectionTimer_, &QTimer::timeout, this,
+            &ScreenSelectionWidget::selectDisplayTimerElapsed);
     countdownTimer_.start(countdownInterval);
     if (deviceModel_->displayCount() > 1) {
         setToolTip(QCoreApplication::translate("ScreenSelectionWidget",
@@ -182,9 +189,20 @@ void ScreenSelectionWidget::mouseReleaseEvent(QMouseEvent *event) {
     }
     pending_ = index;
     if (assignmentPrompt_ == nullptr) {
-        QTimer::singleShot(selectionDelay, this, &ScreenSelectionWidget::selectDisplayTimerElapsed);
+        selectionTimer_.start(selectionDelayFor(index));
         stopAutoCalibration();
     }
+}
+
+int ScreenSelectionWidget::selectionDelayFor(int index) const {
+    // Selecting a display with several controllers covers it with a full-screen prompt. Opened
+    // within the double-click time, the prompt would take the second click of a double click,
+    // and the assignment by touch that the double click asks for would never come.
+    const model::DisplayRecord *display = deviceModel_->displayRecord(index);
+    if (deviceModel_->displayCount() > 1 && display != nullptr && display->controllers.size() > 1) {
+        return std::max(selectionDelay, QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    }
+    return selectionDelay;
 }
 
 void ScreenSelectionWidget::mouseDoubleClickEvent(QMouseEvent *event) {
@@ -199,6 +217,13 @@ void ScreenSelectionWidget::mouseDoubleClickEvent(QMouseEvent *event) {
     auto prompt = std::make_unique<SelectController>(this, deviceModel_, index);
     assignmentPrompt_ = prompt.get();
     prompt->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // The first click's selection, still waiting, happens while the prompt is open: the
+    // display becomes the selected one without asking which of its controllers is meant.
+    const bool selectionWaiting = selectionTimer_.isActive();
+    selectionTimer_.stop();
+    if (selectionWaiting) {
+        selectDisplayTimerElapsed();
+    }
     prompt->exec();
     const bool assigned = !prompt->isCancelled();
     if (assigned) {

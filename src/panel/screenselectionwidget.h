@@ -72,6 +72,8 @@ private:
     void layoutMonitors();
     // The first display whose picture holds the point, edges included; -1 none.
     int monitorAt(QPoint position) const;
+    // How long after a release on the display its selection waits.
+    int selectionDelayFor(int index) const;
     void formatCountdownText();
     void emitSelection(int index);
 
@@ -87,6 +89,7 @@ private:
     bool countdownRunning_ = true;
     QString countdownText_;
     QTimer countdownTimer_;
+    QTimer selectionTimer_;
     QPoint releasePosition_;
     SelectController *assignmentPrompt_ = nullptr;
     QPen monitorPen_{Qt::white};

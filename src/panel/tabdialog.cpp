@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "model/qwdriverinterface.h"
 #include "panel/calibrationtab.h"
+#include "panel/panelkeys.h"
 #include "panel/screenselectiontab.h"
 
 namespace korvex::panel {
@@ -54,6 +57,7 @@ TabDialog::TabDialog(QWidget *parent, model::QWDriverInterface *deviceModel)
     connect(calibrationTab_, &CalibrationTab::calibrationAccepted, this,
             &TabDialog::enableSettingsTabs);
     connectSettingsPages();
+    forwardDialogKeys();
 
     disableSettingsTabs();
 
@@ -105,9 +109,34 @@ QPushButton *TabDialog::addButton(const char *text, int role) {
     return button;
 }
 
+void TabDialog::forwardDialogKeys() {
+    auto *forwarding = new PanelKeyForwarding(this, this);
+    for (QWidget *page : std::initializer_list<QWidget *>{
+             screenSelectionTab_, calibrationTab_, settingsPage(ClickSettingsPage),
+             settingsPage(TouchSettingsPage), settingsPage(EdgeAccelerationPage),
+             settingsPage(ToolsPage)}) {
+        page->installEventFilter(forwarding);
+    }
+}
+
+void TabDialog::keyPressEvent(QKeyEvent *event) {
+    // Digits pick displays while Screen Selection shows, even when the focus went to the
+    // button row; keys from inside the page have been seen by the page already.
+    QWidget *focus = focusWidget();
+    const bool fromPage = focus != nullptr && (focus == screenSelectionTab_ ||
+                                               screenSelectionTab_->isAncestorOf(focus));
+    if (!fromPage && tabWidget_->currentIndex() == positions_[ScreenSelectionPage] &&
+        screenSelectionTab_->selectDisplayByKey(event->key())) {
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TabDialog::gotFocus(int index) {
     screenSelectionTab_->stopAutoCalibration();
     if (index == positions_[ScreenSelectionPage]) {
+        // The page holds the focus as it does at the start, so its digit keys work again.
+        screenSelectionTab_->setFocus(Qt::TabFocusReason);
         screenSelectionTab_->gotFocus();
     } else if (index == positions_[CalibrationPage]) {
         calibrationTab_->gotFocus();

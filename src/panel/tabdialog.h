@@ -6,6 +6,7 @@
 #include "panel/brandingresources.h"
 
 class QDialogButtonBox;
+class QKeyEvent;
 class QPushButton;
 class QTabWidget;
 
@@ -65,7 +66,11 @@ public slots:
     void evaluateApplyButtonState();
     void setInitialFocus();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void forwardDialogKeys();
     void addPage(Page page, QWidget *widget, const char *label, bool shown);
     void setSettingsTabsEnabled(bool enabled);
     QPushButton *addButton(const char *text, int role);

@@ -27,6 +27,14 @@ QString fromStd(const std::string &text) {
     return QString::fromStdString(text);
 }
 
+// The cleaning button's text: the seconds left while a cleaning counts down. The count
+// is part of one text, so that a translation can place it.
+QString cleaningText(int secondsLeft) {
+    return secondsLeft > 0
+               ? QCoreApplication::translate("toolsTab", "Screen Cleaning (%1)").arg(secondsLeft)
+               : translated(kScreenCleaning);
+}
+
 // The Clear button sits above the Exit button at the display's bottom-left corner.
 constexpr int kClearFromBottom = 97;
 constexpr int kExitFromBottom = 49;
@@ -38,7 +46,11 @@ toolsTab::toolsTab(QWidget *parent, model::QWDriverInterface *deviceModel)
     : QDialog(parent), ui_(std::make_unique<Ui::Tools>()), deviceModel_(deviceModel) {
     ui_->setupUi(this);
     setLayout(ui_->toolsVerticalLayout);
-    ui_->screenCleaningButton->setText(translated(kScreenCleaning));
+    // The countdown's text is the button's widest; sized for it, the button never grows.
+    QPushButton *cleaning = ui_->screenCleaningButton;
+    cleaning->setText(cleaningText(cleaningSeconds));
+    cleaning->setMinimumWidth(cleaning->sizeHint().width());
+    cleaning->setText(cleaningText(0));
     const model::GlobalSettings &settings = *deviceModel_->globalSettings();
     if (!settings.cleaningTool) {
         ui_->groupBox_3->hide();
@@ -176,16 +188,12 @@ void toolsTab::stopScreenCleaning() {
         deviceModel_->leaveCalibrationMode(false);
         deviceModel_->restoreTouchSound();
     });
-    ui_->screenCleaningButton->setText(translated(kScreenCleaning));
+    ui_->screenCleaningButton->setText(cleaningText(0));
     cleaningActive = false;
 }
 
 void toolsTab::showCleaningCount() {
-    // The count is part of one text, so that a translation can place it.
-    ui_->screenCleaningButton->setText(
-        cleaningSecondsLeft > 0 ? QCoreApplication::translate("toolsTab", "Screen Cleaning (%1)")
-                                      .arg(cleaningSecondsLeft)
-                                : translated(kScreenCleaning));
+    ui_->screenCleaningButton->setText(cleaningText(cleaningSecondsLeft));
 }
 
 void toolsTab::on_drawingTestButton_clicked() {

@@ -14,6 +14,9 @@ struct HidDeviceInfo {
     uint16_t productId = 0;
     uint16_t versionNumber = 0;  // the HID attributes' version (bcdDevice)
     std::wstring productString;
+    // The kernel's unique ID of a hidraw device (its USB serial number, or what a uhid
+    // device was created with); empty for the hub's devices, whose paths name their parent.
+    std::string uniqueId;
 };
 
 struct HidAttributes {
@@ -43,6 +46,8 @@ public:
     virtual int readInputReport(uint8_t *data, size_t length) = 0;
     virtual bool setNonBlocking(bool nonBlocking) = 0;
     virtual std::wstring productString() = 0;
+    // False when the device has none to give (a hidraw device with neither a USB
+    // device above it nor an input device knows no version).
     virtual bool attributes(HidAttributes &attributes) = 0;
     virtual std::string lastError() const = 0;
 };

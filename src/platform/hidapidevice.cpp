@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/hidrawversion.h"
+
 namespace korvex::platform {
 
 namespace {
@@ -50,9 +52,14 @@ bool HidapiDevice::attributes(HidAttributes &attributes) {
     if (info == nullptr) {
         return false;
     }
+    const std::optional<uint16_t> version =
+        hidrawVersion(info->path != nullptr ? info->path : "", info->release_number);
+    if (!version) {
+        return false;
+    }
     attributes.vendorId = info->vendor_id;
     attributes.productId = info->product_id;
-    attributes.versionNumber = info->release_number;
+    attributes.versionNumber = *version;
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include <hidapi/hidapi.h>
 
+#include <QString>
+#include <set>
+
 #include "platform/hidapidevice.h"
 #include "platform/hidopenfirst.h"
 
@@ -15,6 +18,21 @@ bool hidapiReady() {
     return ready;
 }
 
+HidDeviceInfo deviceInfo(const hid_device_info &info) {
+    HidDeviceInfo device;
+    device.path = info.path != nullptr ? info.path : "";
+    device.vendorId = info.vendor_id;
+    device.productId = info.product_id;
+    device.versionNumber = info.release_number;
+    if (info.product_string != nullptr) {
+        device.productString = info.product_string;
+    }
+    if (info.serial_number != nullptr) {
+        device.uniqueId = QString::fromWCharArray(info.serial_number).toStdString();
+    }
+    return device;
+}
+
 }  // namespace
 
 std::vector<HidDeviceInfo> HidapiHid::enumerate(uint16_t vendorId, uint16_t productId) {
@@ -23,16 +41,16 @@ std::vector<HidDeviceInfo> HidapiHid::enumerate(uint16_t vendorId, uint16_t prod
         return devices;
     }
     hid_device_info *first = hid_enumerate(vendorId, productId);
+    // hidapi lists one entry per top-level collection (a controller's command-byte
+    // collection and its touch screen), all with the device's one hidraw path and
+    // identity. The system talks to devices: each is listed once, so that counts and
+    // positions name controllers, and its path reaches the command-byte collection too.
+    std::set<std::string> listedPaths;
     for (const hid_device_info *info = first; info != nullptr; info = info->next) {
-        HidDeviceInfo device;
-        device.path = info->path != nullptr ? info->path : "";
-        device.vendorId = info->vendor_id;
-        device.productId = info->product_id;
-        device.versionNumber = info->release_number;
-        if (info->product_string != nullptr) {
-            device.productString = info->product_string;
+        HidDeviceInfo device = deviceInfo(*info);
+        if (listedPaths.insert(device.path).second) {
+            devices.push_back(std::move(device));
         }
-        devices.push_back(std::move(device));
     }
     hid_free_enumeration(first);
     return devices;

@@ -122,6 +122,35 @@ TEST_F(EntryAgainstEmulator, ReloadPutsTheStoredSettingsBackInEffect) {
     EXPECT_EQ(3, requestsNamed("IOCTL_RELOAD_SETTINGS"));
 }
 
+// A run killed while it held controllers in calibration mode leaves the mode on in the drivers;
+// any later start takes it off every controller, even a one-shot run, and keeps the driver
+// addressing the controller it addressed.
+TEST_F(EntryAgainstEmulator, StartLeavesACalibrationModeNobodyOwns) {
+    platform::SocketDriverDevice driver;
+    uint8_t buffer[4];
+    for (uint32_t id : {1u, 2u}) {
+        link::storeU32(buffer, id);
+        uint32_t size = sizeof buffer;
+        ASSERT_EQ(platform::DriverDevice::Result::Done,
+                  driver.request(link::IOCTL_SELECT_CONTROLLER, buffer, size));
+        size = 0;
+        ASSERT_EQ(platform::DriverDevice::Result::Done,
+                  driver.request(link::IOCTL_ENTER_CALIBRATION_MODE, nullptr, size));
+    }
+    const auto heldControllers = [this] {
+        int held = 0;
+        for (const QJsonValue &controller : emulator_->state().value("controllers").toArray()) {
+            held += controller.toObject().value("calibration_mode").toBool() ? 1 : 0;
+        }
+        return held;
+    };
+    ASSERT_EQ(2, heldControllers());
+
+    EXPECT_EQ(entry_.run({"-u"}), 0);
+
+    EXPECT_EQ(0, heldControllers());
+}
+
 TEST_F(EntryAgainstEmulator, DoubleClickSettingsRunQuietly) {
     ASSERT_TRUE(test::createGlobalKey());
     EXPECT_EQ(entry_.run({"-u"}), 0);

@@ -40,16 +40,7 @@ fail() {
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvex-e2e.XXXXXX")
 pids=()
 trap 'stop_processes_and_remove "$work"' EXIT
-# The single-instance key lives in the temp folder: other runs on this machine do not count.
-export TMPDIR=$work
-
-start_private_x "$work/xvfb.log" || fail "no free X display number"
-pids+=("$private_x_pid")
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/xdg
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export_x11_leak_suppressions
-export KORVEX_MESSAGES_TO_STDERR=1
+start_private_desktop "$work" || fail "no free X display number"
 # The emulator plays the drivers' pointer: a touch outside calibration mode presses it.
 if ! start_emulated_world "$work" "$here/controlpanel.json" "$emulator" "$qwc" --pointer-output; then
   if grep -q 'built without the X libraries' "$work/emulator.log"; then

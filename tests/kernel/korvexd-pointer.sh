@@ -85,4 +85,6 @@ lane_wait_for 5 grep -q " is gone" "$work/korvexd.log"
 reading_again() { [ "$(grep -c "^reading /dev/input/event" "$work/korvexd.log")" -ge 2 ]; }
 lane_wait_for 10 reading_again
 [ "$(driver_request 0x2220C8 00000000)" = "0 01000000" ] || lane_fail "the plugged controller is not listed"
+[ "$(hive_text 'SYSTEM\CurrentControlSet\Services\korvexu\Enum' Count)" = dword:00000001 ] ||
+  lane_fail "the driver's list in the hive did not outlive the emulator's plug: $(cat "$KORVEX_REGISTRY")"
 echo "ok: unplugged mid-touch lifts the button; plugged again it is served"

@@ -99,6 +99,24 @@ TEST_F(HidPathLookupTest, FindsTheInterfaceWhoseParentTheDriverNames) {
     EXPECT_EQ(kSecondInterface, link_.controllerHidPath());
 }
 
+// hidraw paths name no parent: the device's unique ID carries the instance prefix, and
+// a unique ID never overrides a path that names its parent.
+TEST_F(HidPathLookupTest, TiesHidrawDevicesByTheirUniqueId) {
+    hid_.addDevice("/dev/hidraw0", link::kControllerProductId)->info.uniqueId = "7&BBBB&0";
+    hid_.addDevice("/dev/hidraw1", link::kControllerProductId)->info.uniqueId = "7&aaaa&0";
+    hid_.addDevice("/dev/hidraw2", link::kControllerProductId);
+    ASSERT_EQ(0, link_.selectUsbController(1, true));
+    EXPECT_EQ("/dev/hidraw1", link_.controllerHidPath());
+    ASSERT_EQ(0, link_.selectUsbController(2, true));
+    EXPECT_EQ("/dev/hidraw0", link_.controllerHidPath());
+
+    hid_.devices.clear();
+    hid_.addDevice("\\\\?\\hid#vid_2b6f&pid_0001#9&cccc&0&0000", link::kControllerProductId)
+        ->info.uniqueId = "7&aaaa&0";
+    ASSERT_EQ(0, link_.selectUsbController(1, true));
+    EXPECT_EQ("/dev/hidraw0", link_.controllerHidPath());
+}
+
 TEST_F(HidPathLookupTest, NoMatchingInterfaceKeepsThePath) {
     hid_.addDevice("\\\\?\\hid#vid_2b6f&pid_0001#9&cccc&0&0000", link::kControllerProductId);
     link_.setControllerHidPath("earlier");

@@ -92,6 +92,8 @@ private slots:
         QVERIFY(!world.enable()->isChecked());
         QVERIFY(world.allEnabled(kRightClickControls, false));
         QCOMPARE(world.slider("rightClickAreaSlider")->value(), 0);
+        // The box shows the slider's 0 from the first load, not the square it started with.
+        QCOMPARE(world.page->rightClickAreaBox()->areaPercent(), 0);
         QTest::mouseClick(world.enable(), Qt::LeftButton, {}, QPoint(6, 6));
         const RightClick held = rightClick(world.model());
         QCOMPARE(held.area, 1000u);

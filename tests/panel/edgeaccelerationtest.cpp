@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -143,6 +144,16 @@ private slots:
         QCOMPARE(bands->rightLabel(), label);
         QCOMPARE(bands->topLabel(), label);
         QCOMPARE(bands->bottomLabel(), label);
+        // Every digit is readable: no label's text lies under its handle and its arrows.
+        const QRect handles[] = {bands->leftHandle(), bands->topHandle(), bands->rightHandle(),
+                                 bands->bottomHandle()};
+        const QFontMetrics metrics(QFont("Arial", 12));
+        const auto placements = bands->labelPlacements();
+        for (size_t edge = 0; edge < placements.size(); ++edge) {
+            const QRect text =
+                metrics.boundingRect(placements[edge].area, placements[edge].alignment, label);
+            QVERIFY2(!text.intersects(handles[edge]), qPrintable(QString::number(edge)));
+        }
         QCOMPARE(world.changes->count(), 0);
         QCOMPARE(held(world.model()), (Edges{value, value, value, value}));
     }

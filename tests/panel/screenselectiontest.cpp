@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "panel/multiplecontrollerdialog.h"
 #include "panel/screenselectiontab.h"
 #include "panel/screenselectionwidget.h"
+#include "panel/selectcontroller.h"
 #include "panelworld.h"
 #include "screenmodel.h"
 
@@ -36,13 +40,13 @@ constexpr int kDisplay3 = 0;
 constexpr int kDisplay5 = 1;
 constexpr int kDisplay9 = 2;
 
-// Runs the action on the next modal window that opens, once it shows.
-template <typename Action>
+// Runs the action on the next modal window of that kind that opens, once it shows.
+template <typename Window = QWidget, typename Action>
 void onNextModal(Action action) {
     auto *watch = new QTimer;
     QObject::connect(watch, &QTimer::timeout, watch, [watch, action] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->isVisible()) {
+        if (qobject_cast<Window *>(modal) != nullptr && modal->isVisible()) {
             watch->deleteLater();
             watch->stop();
             action(modal);
@@ -126,10 +130,18 @@ private slots:
                  "a release outside every display does nothing");
 
         const QPoint centre = picture.monitors()[kDisplay9].widgetRectangle.center();
+        QElapsedTimer sinceRelease;
+        qint64 selectedAfter = -1;
+        connect(&picture, &ScreenSelectionWidget::displaySet, &picture,
+                [&] { selectedAfter = sinceRelease.elapsed(); });
+        sinceRelease.start();
         QTest::mouseRelease(&picture, Qt::LeftButton, Qt::NoModifier, centre);
         QVERIFY(!picture.isAutoCalibrationRunning());
         QCOMPARE(selected.count(), 0);
         QTRY_COMPARE(selected.count(), 1);
+        // Never before the 150 ms; the upper bound only leaves room for a busy machine.
+        QVERIFY2(selectedAfter >= 150, qPrintable(QString::number(selectedAfter)));
+        QVERIFY2(selectedAfter < 1000, qPrintable(QString::number(selectedAfter)));
         QCOMPARE(selected.front().front().toInt(), kDisplay9);
         QCOMPARE(picture.selected(), kDisplay9);
         QCOMPARE(world.model().currentDisplay(), kDisplay9);
@@ -204,6 +216,105 @@ private slots:
         QCOMPARE(with.count(), 1);
     }
 
+    // Closed by a click or Escape while no controller reports activity, the prompt makes the
+    // display's own first controller current, not the first controller of the desktop.
+    void promptClosedWithoutATouchTakesTheDisplaysFirstController_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("click") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void promptClosedWithoutATouchTakesTheDisplaysFirstController() {
+        QFETCH(bool, byEscape);
+        ScreenModel world(kScenario);
+        REQUIRE_WORLD(world);
+        ScreenSelectionTab page(nullptr, &world.model(), nullptr);
+        QSignalSpy with(&page, &ScreenSelectionTab::displayWithControllersSelected);
+        onNextModal([byEscape](QWidget *modal) {
+            if (byEscape) {
+                QTest::keyClick(modal, Qt::Key_Escape);
+            } else {
+                QTest::mousePress(modal, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+            }
+        });
+        page.processDisplaySet(kDisplay5);
+        QCOMPARE(world.model().currentController(), 1);
+        QCOMPARE(with.count(), 1);
+    }
+
+    // Selecting a display with several controllers covers it with a full-screen prompt; that
+    // waits out the double-click time, so a slow double click still reaches the picture and asks
+    // for the assignment by touch, and a single click still brings the prompt.
+    void selectionOfADisplayWithSeveralControllersWaitsForADoubleClick_data() {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("single click") << false;
+        QTest::newRow("slow double click") << true;
+    }
+    void selectionOfADisplayWithSeveralControllersWaitsForADoubleClick() {
+        QFETCH(bool, doubleClick);
+        ScreenModel world(kScenario);
+        REQUIRE_WORLD(world);
+        ScreenSelectionTab page(nullptr, &world.model(), nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        ScreenSelectionWidget *picture = page.picture();
+        const QPoint onDisplay5 = picture->monitors()[kDisplay5].widgetRectangle.center();
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+
+        // Each prompt that opens is noted, with when, and closed without a touch.
+        QStringList prompts;
+        qint64 firstPromptAfter = -1;
+        QElapsedTimer sinceRelease;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &watch, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible()) {
+                return;
+            }
+            if (prompts.isEmpty()) {
+                firstPromptAfter = sinceRelease.elapsed();
+            }
+            if (auto *assignment = qobject_cast<korvex::panel::SelectController *>(modal)) {
+                prompts << QStringLiteral("assignment");
+                QTest::mouseClick(assignment->findChild<QPushButton *>("pushButton"),
+                                  Qt::LeftButton);
+            } else {
+                prompts << QStringLiteral("several controllers");
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        watch.start(10);
+
+        QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, onDisplay5);
+        sinceRelease.start();
+        QTest::mouseRelease(picture, Qt::LeftButton, Qt::NoModifier, onDisplay5);
+        if (doubleClick) {
+            // The second click comes well after the 150 ms of a plain selection.
+            QTest::qWait(interval - 100);
+            QTest::mouseDClick(picture, Qt::LeftButton, Qt::NoModifier, onDisplay5);
+        }
+        QTest::qWait(interval + 300);
+        watch.stop();
+
+        QCOMPARE(prompts,
+                 doubleClick ? QStringList{"assignment"} : QStringList{"several controllers"});
+        if (!doubleClick) {
+            QVERIFY2(firstPromptAfter >= interval, qPrintable(QString::number(firstPromptAfter)));
+        }
+    }
+
+    // The information runs a line longer than the sample text; the picture stays put.
+    void firstSelectionLeavesThePictureInPlace() {
+        ScreenModel world(kScenario);
+        REQUIRE_WORLD(world);
+        ScreenSelectionTab page(nullptr, &world.model(), nullptr);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QRect before = page.picture()->geometry();
+        page.processDisplaySet(kDisplay3);
+        QCoreApplication::processEvents();
+        QCOMPARE(page.picture()->geometry(), before);
+    }
+
     // Without input the countdown starts a calibration of the current display by itself.
     void countdownStartsACalibrationOfTheCurrentDisplay() {
         ScreenModel world(kScenario);
@@ -234,11 +345,17 @@ private slots:
         world.model().setControllerConfigurations(&configurations);
         ScreenSelectionTab page(nullptr, &world.model(), nullptr);
         QString promptText;
+        QPoint promptCentre;
         onNextModal([&](QWidget *modal) {
             promptText = modal->findChild<QPushButton *>("pushButtonRevert")->text();
+            promptCentre = modal->frameGeometry().center();
         });
+        // As at start-up, no panel is shown: the prompt still sits in the middle of the display
+        // it concerns.
         page.processDisplaySet(kDisplay3);
         QCOMPARE(promptText, QStringLiteral("Revert (Selecting in 1 seconds)"));
+        QVERIFY2((promptCentre - QPoint(500, 400)).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(promptCentre.x()).arg(promptCentre.y())));
         QCOMPARE(configurations.written, std::vector<int32_t>({3}));
         QVERIFY2(page.picture()->isAutoCalibrationRunning(),
                  "the prompt only pauses the countdown");

@@ -1,7 +1,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -63,6 +65,15 @@ public:
             }
         }
         return nullptr;
+    }
+    uint32_t touchSettings(const char *which) {
+        return world.emulator()
+            .controllerState(0)
+            .value(which)
+            .toObject()
+            .value("touch_settings")
+            .toVariant()
+            .toUInt();
     }
     bool calibrationMode(int controller) {
         return world.emulator().controllerState(controller).value("calibration_mode").toBool();
@@ -150,6 +161,87 @@ private slots:
         QVERIFY(!panel.dialog->isVisible());
         QVERIFY(!panel.calibrationMode(controller));
         QVERIFY(panel.configurations.written.empty());
+    }
+
+    // Inside a page, wherever the focus went (a click on a control, a button that got it
+    // back from a closed screen), Escape and Enter belong to the panel: Escape closes it
+    // without the Cancel work, Enter is Ok, and no page is hidden by either.
+    void dialogKeysReachThePanelFromInsideEveryPage_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        // A push button with the focus presses itself on Enter, as in every dialog: the
+        // calibration button, where the focus lands when a calibration closes, takes Escape.
+        const struct {
+            TabDialog::Page page;
+            const char *control;
+            bool enterToo;
+        } controls[] = {{TabDialog::ScreenSelectionPage, "ScreenSelection", true},
+                        {TabDialog::CalibrationPage, "insetSlider", true},
+                        {TabDialog::CalibrationPage, "calibrationButton", false},
+                        {TabDialog::ClickSettingsPage, "doubleClickDelaySlider", true},
+                        {TabDialog::TouchSettingsPage, "touchDownButton", true},
+                        {TabDialog::EdgeAccelerationPage, "edgeAccelerationTab", true},
+                        {TabDialog::ToolsPage, "comboBoxConfigurations", true}};
+        for (const auto &row : controls) {
+            QTest::addRow("%s, Escape", row.control)
+                << static_cast<int>(row.page) << QString::fromLatin1(row.control)
+                << static_cast<int>(Qt::Key_Escape);
+            if (row.enterToo) {
+                QTest::addRow("%s, Enter", row.control)
+                    << static_cast<int>(row.page) << QString::fromLatin1(row.control)
+                    << static_cast<int>(Qt::Key_Return);
+            }
+        }
+    }
+    void dialogKeysReachThePanelFromInsideEveryPage() {
+        QFETCH(int, page);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        Panel panel;
+        QVERIFY(panel.ready());
+        panel.open(static_cast<TabDialog::Page>(page));
+        QWidget *shown = panel.dialog->tabWidget()->currentWidget();
+        auto *focus = shown->objectName() == control ? shown : shown->findChild<QWidget *>(control);
+        QVERIFY(focus != nullptr);
+        focus->setFocus(Qt::OtherFocusReason);
+        // A touch mode change waits; only Ok stores it.
+        panel.world.model().selectController(0, true, true);
+        panel.world.model().setTouchSettings(model::kTouchModeDown, 0xFFFFFFFF);
+
+        QTest::keyClick(focus, static_cast<Qt::Key>(key));
+        QVERIFY2(!panel.dialog->isVisible(), "the panel stayed open");
+        QVERIFY2(!shown->isHidden(), "the key hid the page");
+        const bool stored = (panel.touchSettings("stored") & model::kTouchModeDown) != 0;
+        QCOMPARE(stored, key == Qt::Key_Return);
+    }
+
+    // The panel has one size from the start: neither the Tools page's configurations box,
+    // filled from the scripts when the tab first shows, nor the cleaning countdown on its
+    // button widens anything.
+    void theToolsPageKeepsThePanelsSize() {
+        Panel panel;
+        QVERIFY(panel.ready());
+        panel.configurations.custom = 1;
+        panel.configurations.entries = {{"Standard frequency", "83 kHz", "90 kHz"},
+                                        {"High frequency", "100 kHz", "90 kHz"}};
+        panel.configurations.description =
+            "Choose the frequency at which the controller scans the sensor.";
+        panel.dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        QVERIFY(QTest::qWaitForWindowExposed(panel.dialog.get()));
+        const QSize before = panel.dialog->size();
+        panel.open(TabDialog::ToolsPage);
+        auto *cleaning =
+            panel.dialog->toolsPage()->findChild<QPushButton *>("screenCleaningButton");
+        QCoreApplication::processEvents();
+        QVERIFY(panel.dialog->toolsPage()->findChild<QGroupBox *>("groupBox_4")->isVisible());
+        QCOMPARE(panel.dialog->size(), before);
+        const int cleaningWidth = cleaning->width();
+        cleaning->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(cleaning->text(), QStringLiteral("Screen Cleaning (15)"));
+        QCOMPARE(cleaning->width(), cleaningWidth);
+        QCOMPARE(panel.dialog->size(), before);
     }
 
     // Escape closes without the Cancel work; the run then ends and the panel goes with it.

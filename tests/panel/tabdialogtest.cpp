@@ -205,6 +205,26 @@ private slots:
         QVERIFY(!dialog.screenSelectionTab()->picture()->isAutoCalibrationRunning());
     }
 
+    // Once the focus went to the button row, digit keys still pick displays; and the page
+    // takes the focus back whenever it becomes current again.
+    void digitKeysPickDisplaysWhereverTheFocusIs() {
+        ScreenModel world(kOneControllerEach);
+        REQUIRE_WORLD(world);
+        const std::unique_ptr<TabDialog> dialog = korvex::panel::openControlPanel(world.model());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QPushButton *ok = buttonNamed(*dialog, "Ok");
+        ok->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ok, Qt::Key_2);
+        QCOMPARE(world.model().currentDisplay(), 1);
+        QCOMPARE(world.model().currentController(), 1);
+        QTest::keyClick(ok, Qt::Key_1);
+        QCOMPARE(world.model().currentDisplay(), 0);
+
+        dialog->tabWidget()->setCurrentIndex(dialog->tabPosition(TabDialog::CalibrationPage));
+        dialog->tabWidget()->setCurrentIndex(0);
+        QCOMPARE(dialog->focusWidget(), dialog->screenSelectionTab());
+    }
+
     void focusGoesToTheScreenSelectionPage() {
         ScreenModel world(kOneControllerEach);
         REQUIRE_WORLD(world);

@@ -74,7 +74,7 @@ std::shared_ptr<FakeHidDeviceState> FakeHid::addDevice(const std::string &path, 
                                                        const std::wstring &productString,
                                                        uint16_t versionNumber) {
     auto state = std::make_shared<FakeHidDeviceState>();
-    state->info = {path, 0x2B6F, productId, versionNumber, productString};
+    state->info = {path, 0x2B6F, productId, versionNumber, productString, {}};
     devices.push_back(state);
     return state;
 }
