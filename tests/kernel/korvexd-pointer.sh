@@ -13,7 +13,7 @@ record_pointer
 # Calibrated and tied to DISPLAY1 through korvexd.
 "$VELMORA" -q 4 -i 5 -d 1 >"$work/velmora.log" 2>&1 &
 run=$!
-lane_wait_for 20 calibration_entered 0
+await_calibration_screen 0
 touch_targets 4 5
 wait "$run" || lane_fail "velmora -q 4 failed: $(cat "$work/velmora.log")"
 

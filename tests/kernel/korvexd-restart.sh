@@ -9,7 +9,7 @@ korvex_one_controller
 start_korvexd
 "$VELMORA" -q 4 -i 5 -d 1 >"$work/velmora.log" 2>&1 &
 run=$!
-lane_wait_for 20 calibration_entered 0
+await_calibration_screen 0
 codes=($(codes_of 4))
 touch_code() {
   local position
@@ -32,7 +32,7 @@ echo "ok: the run through the stopped korvexd ended with $status"
 entered=$(grep -c "enters calibration mode" "$work/korvexd.log")
 "$VELMORA" -q 4 -i 5 -d 1 >"$work/velmora.log" 2>&1 &
 run=$!
-lane_wait_for 20 calibration_entered "$entered"
+await_calibration_screen "$entered"
 for code in "${codes[@]}"; do touch_code "$code"; done
 wait "$run" || lane_fail "the run after the restart failed: $(cat "$work/velmora.log")"
 calibration=$(hive_text "$PARAMETERS" CalibrationData)
