@@ -20,8 +20,8 @@ set(KORVEX_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME suite)
 
 # The suite folder: the programs, the start-up script and the co-installer.
-install(TARGETS velmora dunmark-host gandrel korvex-script RUNTIME DESTINATION ${KORVEX_SUITE_DIR}
-        COMPONENT suite)
+install(TARGETS velmora dunmark-host gandrel korvex-script korvexd
+        RUNTIME DESTINATION ${KORVEX_SUITE_DIR} COMPONENT suite)
 install(TARGETS dunmark LIBRARY DESTINATION ${KORVEX_SUITE_DIR} COMPONENT suite)
 install(FILES ${PROJECT_SOURCE_DIR}/src/script/lua/default.lua DESTINATION ${KORVEX_SUITE_DIR}
         COMPONENT suite)
@@ -70,12 +70,16 @@ configure_file(${KORVEX_PACKAGING_DIR}/90-korvex-coinstaller.rules.in
                ${CMAKE_BINARY_DIR}/packaging/90-korvex-coinstaller.rules @ONLY)
 configure_file(${KORVEX_PACKAGING_DIR}/korvex-coinstaller@.service.in
                ${CMAKE_BINARY_DIR}/packaging/${KORVEX_COINSTALLER_UNIT}@.service @ONLY)
+configure_file(${KORVEX_PACKAGING_DIR}/korvexd.service.in
+               ${CMAKE_BINARY_DIR}/packaging/korvexd.service @ONLY)
 configure_file(${KORVEX_PACKAGING_DIR}/korvex-velmora.desktop.in
                ${CMAKE_BINARY_DIR}/packaging/korvex-velmora.desktop @ONLY)
 install(FILES ${KORVEX_PACKAGING_DIR}/70-korvex-hidraw.rules
+              ${KORVEX_PACKAGING_DIR}/71-korvex-driver.rules
               ${CMAKE_BINARY_DIR}/packaging/90-korvex-coinstaller.rules
         DESTINATION ${KORVEX_UDEV_RULES_DIR} COMPONENT suite)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${KORVEX_COINSTALLER_UNIT}@.service
+              ${CMAKE_BINARY_DIR}/packaging/korvexd.service
         DESTINATION ${KORVEX_SYSTEMD_UNIT_DIR} COMPONENT suite)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/korvex-velmora.desktop
         DESTINATION ${KORVEX_DESKTOP_DIR} COMPONENT suite)
@@ -107,7 +111,7 @@ set(CPACK_DEBIAN_SUITE_PACKAGE_NAME korvex)
 # suite's own translations are inside velmora.
 set(CPACK_DEBIAN_SUITE_PACKAGE_RECOMMENDS "udev, systemd, qt6-translations-l10n")
 set(CPACK_DEBIAN_SUITE_PACKAGE_CONTROL_EXTRA
-    ${KORVEX_PACKAGING_DIR}/postinst ${KORVEX_PACKAGING_DIR}/postrm)
+    ${KORVEX_PACKAGING_DIR}/postinst ${KORVEX_PACKAGING_DIR}/prerm ${KORVEX_PACKAGING_DIR}/postrm)
 # Each description's first line is the package's own synopsis.
 set(CPACK_DEBIAN_SUITE_DESCRIPTION
     "touch-screen calibration and settings for KORVEX controllers\nCalibrates KORVEX touch screens against their displays, ties controllers to\nmonitors, sets how touches become pointer input and updates controller\nfirmware.")

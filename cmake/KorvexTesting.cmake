@@ -16,7 +16,10 @@ function(korvex_add_test)
   else()
     target_link_libraries(${TEST_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
     if(KORVEX_PRECOMPILE_HEADERS)
+      # The shared headers include Qt Core's, and a program must be compiled with the
+      # flags they were built with, also when what it tests links no Qt.
       target_precompile_headers(${TEST_NAME} REUSE_FROM korvex_test_precompiled)
+      target_link_libraries(${TEST_NAME} PRIVATE Qt6::Core)
     endif()
   endif()
   add_test(NAME ${TEST_NAME} COMMAND ${TEST_NAME})

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/servedcontroller.h"
+
 namespace korvex::emu {
 
-enum class ControllerKind { Serial, Usb };
+using driver::ControllerKind;
 
 const char *kindName(ControllerKind kind);
 
@@ -94,6 +96,9 @@ struct ControllerSetup {
 struct DriverSetup {
     bool present = true;
     bool ready = true;
+    // Absent here because another program is this driver (run --no-driver): its list
+    // in the hive is that program's, which the emulator neither writes nor removes.
+    bool servedElsewhere = false;
 };
 
 struct Scenario {

@@ -132,7 +132,7 @@ QJsonObject handle(World &world, const QJsonObject &request) {
 
 }  // namespace
 
-UnixServer::Handler controlHandler(World &world) {
+driver::UnixServer::Handler controlHandler(World &world) {
     return [&world](int connectionFd) {
         std::vector<uint8_t> message;
         if (!platform::receiveMessage(connectionFd, message, kSendTimeoutMs)) {

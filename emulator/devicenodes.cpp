@@ -56,7 +56,7 @@ void World::arrived(EmulatedController &controller) {
     }
     writeDriverList(controller.kind());
     writeDeviceKey(controller);
-    loadStoredSettings(controller);
+    driverOf(controller.kind()).driver.loadStoredSettings(controller);
 }
 
 void World::stopped(EmulatedController &controller) {

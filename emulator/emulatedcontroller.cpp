@@ -1,12 +1,34 @@
 #include "emulatedcontroller.h"
 
+#include <QJsonArray>
 #include <algorithm>
+
+#include "hex.h"
 
 namespace korvex::emu {
 
 namespace {
 
-QJsonObject reportJson(const TouchReport &report, bool unread) {
+QJsonObject settingsJson(const driver::DriverSettings &settings) {
+    QJsonObject json;
+    json["touch_settings"] = static_cast<qint64>(settings.touchSettings);
+    json["right_click_delay"] = static_cast<qint64>(settings.rightClickDelay);
+    json["right_click_area"] = static_cast<qint64>(settings.rightClickArea);
+    json["calibration"] = QString::fromStdString(toHex(settings.calibration));
+    json["linearization"] = QString::fromStdString(toHex(settings.linearization));
+    json["edge_acceleration"] = QString::fromStdString(toHex(settings.edgeAcceleration));
+    QJsonArray area;
+    for (const uint32_t entry : settings.displayArea) {
+        area.append(static_cast<qint64>(static_cast<int32_t>(entry)));
+    }
+    json["display_area"] = area;
+    json["display_name"] = QString::fromStdString(settings.displayName);
+    json["ee_enable"] =
+        settings.eeEnable ? QJsonValue(static_cast<qint64>(*settings.eeEnable)) : QJsonValue();
+    return json;
+}
+
+QJsonObject reportJson(const driver::TouchReport &report, bool unread) {
     return QJsonObject{{"x", report.x},
                        {"y", report.y},
                        {"state", static_cast<qint64>(report.state)},
@@ -47,8 +69,8 @@ EmulatedController::EmulatedController(ControllerSetup setup, int position)
     current = stored = powerOnSettings();
 }
 
-DriverSettings EmulatedController::powerOnSettings() const {
-    DriverSettings settings;
+driver::DriverSettings EmulatedController::powerOnSettings() const {
+    driver::DriverSettings settings;
     settings.displayName = setup_.displayText;
     return settings;
 }
@@ -192,8 +214,8 @@ QJsonObject EmulatedController::toJson() const {
     json["hid_version"] = setup_.hidVersion;
     json["transfers"] = transfers_;
     json["last_byte"] = lastByte_;
-    json["sent"] = current.toJson();
-    json["stored"] = stored.toJson();
+    json["sent"] = settingsJson(current);
+    json["stored"] = settingsJson(stored);
     json["firmware"] = firmware_.toJson();
     QJsonObject touchJson;
     touchJson["x"] = touch.x;

@@ -9,54 +9,25 @@
 #include <vector>
 
 #include "controllersetup.h"
-#include "driversettings.h"
+#include "driver/servedcontroller.h"
 #include "firmware.h"
-#include "gridmapping.h"
 #include "touchnoise.h"
 
 namespace korvex::emu {
 
-// Bits of a touch report's state word.
-namespace touch_state {
-inline constexpr uint32_t kTouching = 0x0001;   // finger on the glass; 0 for the lift-off
-inline constexpr uint32_t kTouchDown = 0x0002;  // the first report of a touch
-inline constexpr uint32_t kAlreadyRead = 0x8000;
-}  // namespace touch_state
-
-struct TouchReport {
-    int32_t x = 0;
-    int32_t y = 0;
-    uint32_t state = 0;
-};
-
-// The finger on one controller and the reports the driver made of it. Each kind of
-// report is handed out once; `...HandedOut` is the sequence number last read.
-struct TouchState {
-    int32_t x = 0;  // raw
-    int32_t y = 0;
-    bool down = false;
-    uint64_t sequence = 0;  // counts reports made
-    TouchReport raw;
-    TouchReport linearized;
-    uint64_t rawHandedOut = 0;
-    uint64_t linearizedHandedOut = 0;
-    // Where the driver last put the pointer: linearized, then calibrated, 0..4095
-    // over its display. It stays put while the controller is in calibration mode.
-    MappedPoint pointer;
-};
-
-// One controller of the emulated world: its firmware, what its driver keeps about
-// it, and the state of its command-byte transfers.
-class EmulatedController {
+// One controller of the emulated world: its firmware and the state of its
+// command-byte transfers; the driver serves it as any controller.
+class EmulatedController : public driver::ServedController {
 public:
     EmulatedController(ControllerSetup setup, int position);
 
     const ControllerSetup &setup() const { return setup_; }
-    // What the driver holds for the controller before it read anything from the hive.
-    DriverSettings powerOnSettings() const;
     int position() const { return position_; }
     ControllerKind kind() const { return setup_.kind; }
-    uint32_t id() const { return setup_.id; }
+    uint32_t id() const override { return setup_.id; }
+    uint32_t unit() const override { return setup_.unit; }
+    std::string instancePath() const override;
+    driver::DriverSettings powerOnSettings() const override;
 
     bool plugged() const { return plugged_; }
     // Plugging in powers the controller up: the application in its flash starts,
@@ -75,25 +46,19 @@ public:
     bool takeDeviceChange();
     // Changes whenever the controller's HID device goes away, so that open handles
     // on the old device fail as a vanished device's would.
-    uint64_t generation() const { return generation_; }
+    uint64_t generation() const override { return generation_; }
     // Its HID device went away without an unplug (its device node was removed).
     void invalidateHandles() { ++generation_; }
 
     // Command bytes. A failing transfer returns false / nullopt.
-    bool sendByte(uint8_t byte);
+    bool sendByte(uint8_t byte) override;
     // The reply to the last byte; 0xFF while the firmware is not ready.
-    std::optional<uint8_t> pollReply();
+    std::optional<uint8_t> pollReply() override;
     uint8_t lastByte() const { return lastByte_; }
     uint8_t reply() const { return reply_; }
 
     Firmware &firmware() { return firmware_; }
     const Firmware &firmware() const { return firmware_; }
-
-    DriverSettings current;
-    DriverSettings stored;
-    bool calibrationMode = false;
-    uint32_t activity = 0;
-    TouchState touch;
 
     // A report to the boot loader; its answer waits in inputReports, or comes there
     // later from a stalled boot loader. Returns the answer, empty when none comes.

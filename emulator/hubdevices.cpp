@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "devicenodes.h"
+#include "driver/requestcodes.h"
 #include "hex.h"
-#include "requestcodes.h"
 #include "world.h"
 
 namespace korvex::emu {
@@ -145,16 +145,17 @@ int World::hubGetFeature(const HubDevice &device, std::vector<uint8_t> &report,
             error = "not a tunnel request report";
             return -1;
         }
-        const uint32_t code = readU32(report, 1);
-        const uint32_t length = readU32(report, 5);
+        const uint32_t code = driver::readU32(report, 1);
+        const uint32_t length = driver::readU32(report, 5);
         if (length > report.size() - kTunnelHeader) {
             error = "tunnel request longer than its report";
             return -1;
         }
         std::vector<uint8_t> data(report.begin() + kTunnelHeader,
                                   report.begin() + kTunnelHeader + length);
-        const DriverAnswer answer = driverRequest(ControllerKind::Serial, code, std::move(data));
-        if (answer.status != driver_status::kSuccess) {
+        const driver::DriverAnswer answer =
+            driverRequest(ControllerKind::Serial, code, std::move(data));
+        if (answer.status != driver::driver_status::kSuccess) {
             error = "driver request failed with status " + std::to_string(answer.status);
             return -1;
         }

@@ -182,7 +182,7 @@ private:
 
 }  // namespace
 
-UnixServer::Handler hidHubHandler(World &world) {
+driver::UnixServer::Handler hidHubHandler(World &world) {
     return [&world](int connectionFd) {
         HubSession session(world);
         std::vector<uint8_t> message;

@@ -31,6 +31,7 @@ int runEmulator(const RunOptions &options) {
     }
     if (options.noDriver) {
         scenario->usb.present = false;
+        scenario->usb.servedElsewhere = true;
     }
     std::error_code ignored;
     std::filesystem::create_directories(platform::runtimeDir(), ignored);
@@ -68,16 +69,16 @@ int runEmulator(const RunOptions &options) {
         }
     }
 
-    std::vector<std::unique_ptr<UnixServer>> servers;
+    std::vector<std::unique_ptr<driver::UnixServer>> servers;
     if (world.usbDriverPresent()) {
-        servers.push_back(
-            std::make_unique<UnixServer>(platform::driverSocketPath(), driverDeviceHandler(world)));
+        servers.push_back(std::make_unique<driver::UnixServer>(platform::driverSocketPath(),
+                                                               driverDeviceHandler(world)));
     }
     servers.push_back(
-        std::make_unique<UnixServer>(platform::hidHubSocketPath(), hidHubHandler(world)));
+        std::make_unique<driver::UnixServer>(platform::hidHubSocketPath(), hidHubHandler(world)));
     // The control socket comes last: once it accepts, everything else does.
-    servers.push_back(
-        std::make_unique<UnixServer>(platform::emulatorControlSocketPath(), controlHandler(world)));
+    servers.push_back(std::make_unique<driver::UnixServer>(platform::emulatorControlSocketPath(),
+                                                           controlHandler(world)));
     for (const auto &server : servers) {
         if (!server->start(error)) {
             std::fprintf(stderr, "korvex-emu: %s\n", error.c_str());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "driver/deviceentries.h"
 #include "hex.h"
 
 namespace korvex::emu {
@@ -248,23 +249,6 @@ bool unitTaken(const std::vector<ControllerSetup> &controllers, ControllerKind k
     return false;
 }
 
-// Windows derives these from the port and a hash; a stable function of the ID keeps
-// the hive the same from run to run. The hash never starts with 0 so that the
-// "&00" which ends the prefix inside a HID path cannot appear early.
-std::string defaultParentIdPrefix(uint32_t id) {
-    const uint32_t hash = (0x1a2b3c4dU ^ (id * 0x9e3779b1U)) | 0x10000000U;
-    char text[32];
-    std::snprintf(text, sizeof text, "7&%08x&0", hash);
-    return text;
-}
-
-std::string defaultInstanceId(uint32_t id) {
-    const uint32_t hash = (0x2c3d4e5fU ^ (id * 0x85ebca6bU)) | 0x10000000U;
-    char text[32];
-    std::snprintf(text, sizeof text, "6&%08x&0&%u", hash, id);
-    return text;
-}
-
 }  // namespace
 
 std::optional<ControllerSetup> parseControllerEntry(const QJsonObject &json,
@@ -303,8 +287,9 @@ std::optional<ControllerSetup> parseControllerEntry(const QJsonObject &json,
     }
     setup.displayText = "\\\\.\\DISPLAY1";
     reader.text("display_text", setup.displayText);
-    setup.instanceId = defaultInstanceId(setup.id);
-    setup.parentIdPrefix = defaultParentIdPrefix(setup.id);
+    const driver::UsbDeviceEntry entry = driver::UsbDeviceEntry::forId(setup.id);
+    setup.instanceId = entry.instanceId;
+    setup.parentIdPrefix = entry.parentIdPrefix;
     reader.text("instance", setup.instanceId);
     reader.text("parent_id_prefix", setup.parentIdPrefix);
     reader.text("product_string", setup.productString);

@@ -9,8 +9,8 @@ bool mountCovers(const ScreenMount &mount, double x, double y) {
            y <= mount.y + mount.height;
 }
 
-std::optional<MappedPoint> rawOfScreenPoint(const ScreenMount &mount, double x, double y,
-                                            NoiseOffset noise) {
+std::optional<driver::MappedPoint> rawOfScreenPoint(const ScreenMount &mount, double x, double y,
+                                                    NoiseOffset noise) {
     if (!mountCovers(mount, x, y)) {
         return std::nullopt;
     }
@@ -30,7 +30,7 @@ std::optional<MappedPoint> rawOfScreenPoint(const ScreenMount &mount, double x, 
                         (mount.rawRight - mount.rawLeft) * u * distortion + noise.x;
     const double rawY = (mount.rawTop + mount.rawBottom) / 2 +
                         (mount.rawBottom - mount.rawTop) * v * distortion + noise.y;
-    return MappedPoint{roundToRange(rawX), roundToRange(rawY)};
+    return driver::MappedPoint{driver::roundToRange(rawX), driver::roundToRange(rawY)};
 }
 
 }  // namespace korvex::emu

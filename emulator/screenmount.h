@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "controllersetup.h"
-#include "gridmapping.h"
+#include "driver/gridmapping.h"
 #include "touchnoise.h"
 
 namespace korvex::emu {
@@ -16,7 +16,7 @@ bool mountCovers(const ScreenMount &mount, double x, double y);
 // virtual desktop, clamped to 0..4095; nullopt when the point is not on the display
 // the sensor is mounted on (edges included) or the sensor is mounted nowhere. The
 // noise offset is added in raw units before rounding.
-std::optional<MappedPoint> rawOfScreenPoint(const ScreenMount &mount, double x, double y,
-                                            NoiseOffset noise = {});
+std::optional<driver::MappedPoint> rawOfScreenPoint(const ScreenMount &mount, double x, double y,
+                                                    NoiseOffset noise = {});
 
 }  // namespace korvex::emu

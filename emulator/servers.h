@@ -1,16 +1,16 @@
 #pragma once
 
-#include "unixserver.h"
+#include "driver/unixserver.h"
 
 namespace korvex::emu {
 
 class World;
 
 // The USB driver's device: u32 code, u32 n, n bytes in; u32 status, u32 m, m bytes out.
-UnixServer::Handler driverDeviceHandler(World &world);
+driver::UnixServer::Handler driverDeviceHandler(World &world);
 // The HID hub (platform/hubprotocol.h).
-UnixServer::Handler hidHubHandler(World &world);
+driver::UnixServer::Handler hidHubHandler(World &world);
 // The control socket of the command-line verbs (controlprotocol.h).
-UnixServer::Handler controlHandler(World &world);
+driver::UnixServer::Handler controlHandler(World &world);
 
 }  // namespace korvex::emu

@@ -5,18 +5,28 @@
 #include <chrono>
 #include <thread>
 
+#include "driver/desktoparea.h"
 #include "platform/registry.h"
 #include "scenario.h"
 #include "screenmount.h"
 
 namespace korvex::emu {
 
-World::World(Scenario scenario, const platform::RegistryHive &hive) : hive_(hive) {
+World::DriverState::DriverState(World &world, ControllerKind kind)
+    : driver(world.hive_, kind, world.activityClock_, [&world, kind] {
+          const std::vector<EmulatedController *> served = world.servedBy(kind);
+          return std::vector<driver::ServedController *>(served.begin(), served.end());
+      }) {}
+
+World::World(Scenario scenario, const platform::RegistryHive &hive)
+    : hive_(hive), usb_(*this, ControllerKind::Usb), serial_(*this, ControllerKind::Serial) {
     usb_.setup = scenario.usb;
     serial_.setup = scenario.serial;
+    usb_.driver.setReady(usb_.setup.ready);
+    serial_.driver.setReady(serial_.setup.ready);
     int position = 0;
     for (ControllerSetup &setup : scenario.controllers) {
-        touchClock_ = std::max(touchClock_, setup.activity);
+        activityClock_.startAbove(setup.activity);
         controllers_.push_back(std::make_unique<EmulatedController>(std::move(setup), position++));
         // A controller that is absent now was attached before: its nodes are kept.
         const EmulatedController &controller = *controllers_.back();
@@ -54,24 +64,35 @@ std::vector<EmulatedController *> World::servedBy(ControllerKind kind) {
 
 // A driver that was never told otherwise addresses its first controller.
 EmulatedController *World::selectedIn(ControllerKind kind) {
-    const std::vector<EmulatedController *> served = servedBy(kind);
-    const int selected = driverOf(kind).selected;
-    for (EmulatedController *controller : served) {
-        if (controller->position() == selected) {
-            return controller;
-        }
-    }
-    return served.empty() ? nullptr : served.front();
+    // The driver serves nothing but the world's controllers.
+    return static_cast<EmulatedController *>(driverOf(kind).driver.selected());
 }
 
 int World::driverIndexOf(const EmulatedController &controller) {
-    const std::vector<EmulatedController *> served = servedBy(controller.kind());
-    for (size_t i = 0; i < served.size(); ++i) {
-        if (served[i] == &controller) {
-            return static_cast<int>(i) + 1;
-        }
+    return driverOf(controller.kind()).driver.indexOf(controller);
+}
+
+driver::DriverAnswer World::driverRequest(ControllerKind kind, uint32_t code,
+                                          std::vector<uint8_t> buffer) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::vector<uint8_t> received = buffer;
+    if (const EmulatedController *selected = selectedIn(kind)) {
+        pauseUnlocked(lock, selected->setup().faults.delayMs);
     }
-    return 0;
+    driver::ServedController *addressed = nullptr;
+    const driver::DriverAnswer answer = driverOf(kind).driver.request(
+        code, buffer,
+        [&](int milliseconds) {
+            pauseUnlocked(lock, milliseconds);
+            return !stopping_;
+        },
+        addressed);
+    const int position =
+        addressed ? static_cast<const EmulatedController *>(addressed)->position() : -1;
+    log_.add(LogEntry{kind == ControllerKind::Serial ? "tunnel" : "usb", position,
+                      driver::requestName(code), code, received, answer.data,
+                      static_cast<int32_t>(answer.status)});
+    return answer;
 }
 
 EmulatedController *World::controllerAt(int position, std::string &error) {
@@ -147,7 +168,7 @@ void World::deviceChanged(EmulatedController &controller) {
     writeDriverList(controller.kind());
     if (driverIndexOf(controller) > 0) {
         writeDeviceKey(controller);
-        loadStoredSettings(controller);
+        driverOf(controller.kind()).driver.loadStoredSettings(controller);
     }
 }
 
@@ -162,7 +183,7 @@ std::optional<int> World::plugNew(const QJsonObject &entry, std::string &error) 
         return std::nullopt;
     }
     const int position = static_cast<int>(controllers_.size());
-    touchClock_ = std::max(touchClock_, setup->activity);
+    activityClock_.startAbove(setup->activity);
     controllers_.push_back(std::make_unique<EmulatedController>(std::move(*setup), position));
     arrived(*controllers_.back());
     return position;
@@ -208,7 +229,9 @@ bool World::touchAt(int position, int32_t x, int32_t y, bool pressing, std::stri
         controller->touch.x = x;
         controller->touch.y = y;
         controller->touch.down = true;
-        newTouchReport(*controller, pressing);
+        if (driverOf(controller->kind()).driver.newTouchReport(*controller, pressing)) {
+            reportPointer(*controller);
+        }
         reportTouch(*controller);
     }
     return controller != nullptr;
@@ -219,14 +242,16 @@ bool World::release(int position, std::string &error) {
     EmulatedController *controller = touchTarget(position, true, error);
     if (controller) {
         controller->touch.down = false;
-        newTouchReport(*controller, false);
+        if (driverOf(controller->kind()).driver.newTouchReport(*controller, false)) {
+            reportPointer(*controller);
+        }
         reportTouch(*controller);
     }
     return controller != nullptr;
 }
 
-std::optional<MappedPoint> World::rawOfScreenPoint(int position, double x, double y,
-                                                   std::string &error) {
+std::optional<driver::MappedPoint> World::rawOfScreenPoint(int position, double x, double y,
+                                                           std::string &error) {
     std::lock_guard<std::mutex> lock(mutex_);
     EmulatedController *controller = controllerAt(position, error);
     if (!controller) {
@@ -277,29 +302,19 @@ void World::reportPointer(const EmulatedController &controller) {
     if (!pointerListener_ || desktopWidth_ <= 0 || desktopHeight_ <= 0) {
         return;
     }
-    const MappedPoint &pointer = controller.touch.pointer;
-    const auto &area = controller.current.displayArea;
-    double left = 0;
-    double top = 0;
-    double width = 1;
-    double height = 1;
-    if (area[0] != 0 && area[3] != 0) {
-        // The display area: the display's share of the desktop in 1/4096 and its left
-        // or top edge in 1/65536, for each axis.
-        width = area[0] / 4096.0;
-        left = area[1] / 65536.0;
-        height = area[3] / 4096.0;
-        top = area[4] / 65536.0;
-    } else if (controller.setup().screen.mounted) {
+    const ScreenMount &mount = controller.setup().screen;
+    driver::DesktopArea display;
+    if (const auto area = driver::desktopAreaOf(controller.current.displayArea)) {
+        display = *area;
+    } else if (mount.mounted) {
         // No display assigned yet: the display the sensor is mounted on.
-        const ScreenMount &mount = controller.setup().screen;
-        left = static_cast<double>(mount.x) / desktopWidth_;
-        top = static_cast<double>(mount.y) / desktopHeight_;
-        width = static_cast<double>(mount.width) / desktopWidth_;
-        height = static_cast<double>(mount.height) / desktopHeight_;
+        display.left = static_cast<double>(mount.x) / desktopWidth_;
+        display.top = static_cast<double>(mount.y) / desktopHeight_;
+        display.width = static_cast<double>(mount.width) / desktopWidth_;
+        display.height = static_cast<double>(mount.height) / desktopHeight_;
     }
-    pointerListener_(PointerPlacement{left + width * pointer.x / 4095.0,
-                                      top + height * pointer.y / 4095.0, controller.touch.down});
+    const driver::DesktopPoint placed = display.place(controller.touch.pointer);
+    pointerListener_(PointerPlacement{placed.x, placed.y, controller.touch.down});
 }
 
 }  // namespace korvex::emu

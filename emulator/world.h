@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "controllersetup.h"
+#include "driver/activityclock.h"
+#include "driver/requestbuffer.h"
+#include "driver/touchdriver.h"
 #include "emulatedcontroller.h"
-#include "requestbuffer.h"
 #include "requestlog.h"
 
 namespace korvex::platform {
@@ -70,7 +72,8 @@ public:
     void stop();
 
     // Driver requests, as the USB driver's device or the serial tunnel gets them.
-    DriverAnswer driverRequest(ControllerKind kind, uint32_t code, std::vector<uint8_t> buffer);
+    driver::DriverAnswer driverRequest(ControllerKind kind, uint32_t code,
+                                       std::vector<uint8_t> buffer);
 
     // The HID hub.
     std::vector<HubDevice> hubDevices();
@@ -118,15 +121,15 @@ public:
     // the desktop is the rectangle (0, 0) to (width, height) the listener's screen has.
     void setPointerListener(PointerListener listener, int desktopWidth, int desktopHeight);
     // The raw values the controller's sensor gives for a touch at a desktop point.
-    std::optional<MappedPoint> rawOfScreenPoint(int position, double x, double y,
-                                                std::string &error);
+    std::optional<driver::MappedPoint> rawOfScreenPoint(int position, double x, double y,
+                                                        std::string &error);
 
 private:
     struct DriverState {
+        DriverState(World &world, ControllerKind kind);
         DriverSetup setup;
-        int selected = -1;  // position of the selected controller; -1 none yet
+        driver::TouchDriver driver;
     };
-    struct RequestContext;
 
     DriverState &driverOf(ControllerKind kind) {
         return kind == ControllerKind::Serial ? serial_ : usb_;
@@ -141,7 +144,6 @@ private:
     std::vector<HubDevice> usbHidDevicesLocked(bool throughKernel);
     void reportTouch(const EmulatedController &controller);
     EmulatedController *controllerAt(int position, std::string &error);
-    void loadStoredSettings(EmulatedController &controller);
     void writeDriverList(ControllerKind kind);
     void writeDeviceKey(const EmulatedController &controller);
     // After a controller turned into another device: the driver's list, and the
@@ -163,15 +165,7 @@ private:
     bool hidNodeActive(const EmulatedController &controller);
     QJsonArray deviceNodesLocked();
 
-    DriverAnswer handleRequest(RequestContext &context);
-    // Calibration, linearization and touch reports; nullopt for other requests.
-    std::optional<DriverAnswer> calibrationRequest(uint32_t code, std::vector<uint8_t> &buffer,
-                                                   EmulatedController &controller);
-    DriverAnswer saveSettings(EmulatedController &controller, unsigned groups);
-    DriverAnswer exchangeByte(std::unique_lock<std::mutex> &lock, EmulatedController &controller,
-                              const std::vector<uint8_t> &buffer);
     void pauseUnlocked(std::unique_lock<std::mutex> &lock, int milliseconds);
-    void newTouchReport(EmulatedController &controller, bool firstOfTouch);
     void reportPointer(const EmulatedController &controller);
     EmulatedController *touchTarget(int position, bool mustBeDown, std::string &error);
     bool touchAt(int position, int32_t x, int32_t y, bool pressing, std::string &error);
@@ -180,6 +174,8 @@ private:
     std::condition_variable inputArrived_;
     bool stopping_ = false;
     const platform::RegistryHive &hive_;
+    // Shared by both drivers' touch reports.
+    driver::ActivityClock activityClock_;
     DriverState usb_;
     DriverState serial_;
     std::vector<std::unique_ptr<EmulatedController>> controllers_;
@@ -189,9 +185,6 @@ private:
     std::set<std::pair<int, uint16_t>> hidNodes_;
     // The product each controller last arrived as.
     std::map<int, uint16_t> arrivedAs_;
-    // Touch reports stamp their controller's activity from this clock, so the
-    // controller touched last has the largest activity.
-    uint32_t touchClock_ = 0;
     PointerListener pointerListener_;
     TouchListener touchListener_;
     bool usbDevicesInKernel_ = false;

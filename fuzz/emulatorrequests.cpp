@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     }
     ::shutdown(ends[0], SHUT_WR);
-    const emu::UnixServer::Handler handler =
+    const driver::UnixServer::Handler handler =
         hub ? emu::hidHubHandler(world()) : emu::driverDeviceHandler(world());
     handler(ends[1]);
     ::close(ends[1]);

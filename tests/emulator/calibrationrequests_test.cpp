@@ -8,15 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include "driver/packetbuilder.h"
+#include "driver/requestcodes.h"
 #include "driverclient.h"
 #include "hex.h"
-#include "packetbuilder.h"
 #include "platform/registry.h"
-#include "requestcodes.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::emu {
 namespace {
+
+namespace ioctl = driver::ioctl;
+using driver::defaultLinearizationTable;
+using driver::packetCheckByte;
+using driver::PacketPoint;
 
 using test::driverRequest;
 using test::packetOf;

@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "driver/requestcodes.h"
 #include "driverclient.h"
-#include "requestcodes.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::emu {
 namespace {
+
+namespace ioctl = driver::ioctl;
 
 using test::driverRequest;
 using test::u32Buffer;

@@ -3,15 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "driver/packetbuilder.h"
+#include "driver/requestcodes.h"
 #include "driverclient.h"
-#include "packetbuilder.h"
 #include "platform/hid.h"
 #include "platform/registry.h"
-#include "requestcodes.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::emu {
 namespace {
+
+namespace ioctl = driver::ioctl;
 
 using platform::RegistryAccess;
 using platform::RegistryHive;
