@@ -24,18 +24,29 @@ in_calibration_mode() {
   [ "$("$emulator" state | jq '.controllers[1].calibration_mode')" = true ]
 }
 
+# How many raw touch reports the program has asked the driver for.
+raw_reads() { "$emulator" log | grep -c '"IOCTL_READ_TOUCH_RAW"' || true; }
+raw_reads_after() { [ "$(raw_reads)" -gt "$1" ]; }
+# The calibration screen polls: it has asked for reports twice since this count.
+await_polls_after() { lane_wait_for 30 raw_reads_after $(($1 + 1)); }
+
 # Runs the calibration of DISPLAY2, touching each target where the screen places it.
 calibrate_second_display() {
   "$velmora" -q 4 -i "$inset" -d 2 >"$work/velmora.out" 2>&1 &
   local velmora_pid=$! code position
   pids+=("$velmora_pid")
   lane_wait_for 30 in_calibration_mode
+  # The screen may come up well after calibration mode in a slow guest: touch it only
+  # once it reads touches, and each next target only once it has read the lift-off.
+  local reads
+  reads=$(raw_reads)
   for code in $(codes_of 4); do
     read -r -a position <<<"$(target_position "$code" 1920 1080 "$inset")"
-    sleep 0.4  # the program reads the lift-off of the previous touch first
+    await_polls_after "$reads"
     # Held well beyond the 47 ticks of 10 ms a target needs: the guest runs slowly.
     "$emulator" touch --controller 1 --screen $((1920 + position[0])) "${position[1]}" \
       --hold 3000 >/dev/null
+    reads=$(raw_reads)
   done
   wait "$velmora_pid" || lane_fail "velmora -q 4 ended with $?: $(tail -5 "$work/velmora.out")"
 }
@@ -62,7 +73,7 @@ touch_state=$("$emulator" state | jq -c '.controllers[1].touch')
 kill "$reader_pid"
 
 [ "$over_kernel" = "$over_hub" ] ||
-  lane_fail "the calibration stored with kernel devices, $over_kernel, differs from the hub's, $over_hub"
+  lane_fail "the calibration stored with kernel devices, $over_kernel, differs from the hub's, $over_hub: $(grep -v '^ ' "$work/velmora.out" | tail -20) $("$emulator" log | grep -v READ_TOUCH | tail -25)"
 
 # hidraw hands out each input report as it came: 6 bytes, tip switch, contact, X, Y.
 reports=$(od -An -v -tu1 -w6 "$work/input-reports" | awk 'NF == 6 { print $1, $3 + 256 * $4, $5 + 256 * $6 }')

@@ -291,7 +291,7 @@ void TouchService::takeSample(UsbController &controller, MappedPoint raw, bool d
     const MappedPoint &pointer = controller.touch.pointer;
     const int x = static_cast<int>(std::lround(display.left + display.width * pointer.x / 4095.0));
     const int y = static_cast<int>(std::lround(display.top + display.height * pointer.y / 4095.0));
-    emit(controller.pointer.touch(x, y, down, time));
+    sendToPointer(controller.pointer.touch(x, y, down, time));
 }
 
 std::optional<TouchService::Time> TouchService::nextDeadline() {
@@ -309,11 +309,11 @@ std::optional<TouchService::Time> TouchService::nextDeadline() {
 void TouchService::advance(Time now) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto &controller : controllers_) {
-        emit(controller->pointer.advance(now));
+        sendToPointer(controller->pointer.advance(now));
     }
 }
 
-void TouchService::emit(const std::vector<PointerEvent> &events) {
+void TouchService::sendToPointer(const std::vector<PointerEvent> &events) {
     if (!pointer_) {
         return;
     }

@@ -61,7 +61,7 @@ private:
     // One position of the finger, in raw units, or its lift.
     void takeSample(UsbController &controller, MappedPoint raw, bool down, Time time);
     void notePace(UsbController &controller, size_t reports, Time now);
-    void emit(const std::vector<PointerEvent> &events);
+    void sendToPointer(const std::vector<PointerEvent> &events);
     uint32_t idFor(const std::string &port);
 
     std::mutex mutex_;
