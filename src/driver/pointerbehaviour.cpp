@@ -7,6 +7,15 @@ namespace korvex::driver {
 
 namespace {
 
+// The right-click buffer's units: the delay counts 10 ms steps (the panel's 0..300 is up
+// to 3 s), the area is the side of the square the panel's area box shows, whose largest
+// value 2000 draws 60 pixels.
+constexpr int64_t kRightClickDelayStepMs = 10;
+
+uint32_t rightClickSidePixels(uint32_t area) {
+    return static_cast<uint32_t>(uint64_t{area} * 3 / 100);
+}
+
 constexpr uint32_t kModeMask = 0x3F3F7F7F;
 constexpr uint32_t kTouchUpMode = 0x00000010;
 constexpr uint32_t kTouchDownMode = 0x10000000;
@@ -108,7 +117,7 @@ std::optional<PointerBehaviour::Time> PointerBehaviour::deadline() const {
     if (phase_ != Phase::Holding) {
         return std::nullopt;
     }
-    return downTime_ + std::chrono::milliseconds(active_.rightClickDelay);
+    return downTime_ + std::chrono::milliseconds(kRightClickDelayStepMs * active_.rightClickDelay);
 }
 
 void PointerBehaviour::startTouch(Point point, Time time, std::vector<PointerEvent> &events) {
@@ -139,7 +148,7 @@ void PointerBehaviour::moveTouch(Point point, std::vector<PointerEvent> &events)
         case Phase::Holding:
             // The right-click area is measured from where the finger came down, not from
             // the double click's point the pointer may have been put on.
-            if (!withinSquare(touchStart_, point, active_.rightClickArea)) {
+            if (!withinSquare(touchStart_, point, rightClickSidePixels(active_.rightClickArea))) {
                 resolveLeft(events);
                 if (phase_ == Phase::Pressed) {
                     moveTouch(point, events);

@@ -35,12 +35,14 @@ enum class TouchMode { Normal, TouchDown, TouchUp };
 TouchMode touchModeOf(uint32_t touchSettingsWord);
 
 // What the driver holds that shapes the pointer. The sizes are pixels and the times
-// milliseconds.
+// milliseconds, but for the right-click buffer's own units.
 struct PointerSettings {
     uint32_t touchSettings = 0x81080802;  // the power-on word: normal mode
-    // The right-click buffer: a hold of this many milliseconds within a square of this
-    // many pixels around where the finger came down is a right click. Both non-zero to
-    // be on; never in Touch Up mode.
+    // The right-click buffer: a hold of rightClickDelay times 10 ms within a square
+    // around where the finger came down is a right click; the square's side is
+    // rightClickArea times 3/100 pixels, the square the control panel's area box draws
+    // (2000, its largest value, is 60 pixels). Both non-zero to be on; never in Touch
+    // Up mode.
     uint32_t rightClickDelay = 0;
     uint32_t rightClickArea = 0;
     // Bottom, right, top, left, fifth, as IOCTL_SET_EDGE_ACCELERATION carries them;

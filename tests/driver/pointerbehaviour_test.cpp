@@ -143,8 +143,9 @@ TEST(PointerBehaviourTest, TouchModeOfTheSettingsWord) {
 }
 
 TEST(PointerBehaviourTest, RightClickByHold) {
-    // 500 ms within 20 pixels: the finger may wander 10 pixels each way.
-    const PointerSettings normal = settingsWith(kNormal, 500, 20);
+    // 50 steps of 10 ms within an area of 667 (a 20-pixel square): the finger may wander
+    // 10 pixels each way.
+    const PointerSettings normal = settingsWith(kNormal, 50, 667);
     expectCases({
         {"a hold gives a right click where the finger came down",
          normal,
@@ -165,30 +166,30 @@ TEST(PointerBehaviourTest, RightClickByHold) {
          {"move 100 100", "press left 100 100", "move 111 100", "move 200 120",
           "release left 200 120"}},
         {"touch down mode: leaving the area clicks where the finger came down",
-         settingsWith(kTouchDown, 500, 20),
+         settingsWith(kTouchDown, 50, 667),
          {down(100, 100, 0), move(100, 111, 50), move(300, 300, 100), wait(600), up(700)},
          {"move 100 100", "press left 100 100", "release left 100 100"}},
         {"touch down mode: a hold is a right click",
-         settingsWith(kTouchDown, 500, 20),
+         settingsWith(kTouchDown, 50, 667),
          {down(100, 100, 0), wait(500), up(700)},
          {"move 100 100", "press right 100 100", "release right 100 100"}},
         {"touch up mode has no right click",
-         settingsWith(kTouchUp, 500, 20),
+         settingsWith(kTouchUp, 50, 667),
          {down(100, 100, 0), wait(900), up(1000)},
          {"move 100 100", "press left 100 100", "release left 100 100"}},
         {"no area: right click off, the left button goes down at once",
-         settingsWith(kNormal, 500, 0),
+         settingsWith(kNormal, 50, 0),
          {down(100, 100, 0), wait(900), up(1000)},
          {"move 100 100", "press left 100 100", "release left 100 100"}},
         {"no delay: right click off",
-         settingsWith(kNormal, 0, 20),
+         settingsWith(kNormal, 0, 667),
          {down(100, 100, 0), wait(900), up(1000)},
          {"move 100 100", "press left 100 100", "release left 100 100"}},
     });
 }
 
 TEST(PointerBehaviourTest, DeadlineIsThereOnlyWhileAHoldIsPending) {
-    PointerBehaviour behaviour(settingsWith(kNormal, 300, 20));
+    PointerBehaviour behaviour(settingsWith(kNormal, 30, 667));
     EXPECT_FALSE(behaviour.deadline());
     behaviour.touch(10, 10, true, milliseconds(1000));
     EXPECT_EQ(behaviour.deadline(), PointerBehaviour::Time(milliseconds(1300)));
@@ -208,7 +209,7 @@ TEST(PointerBehaviourTest, CancelEndsATouchWithoutAClick) {
     };
     const std::vector<CancelCase> cases = {
         {"a held button is released", settingsWith(kNormal), {"release left 30 40"}},
-        {"a pending hold gives nothing", settingsWith(kNormal, 500, 20), {}},
+        {"a pending hold gives nothing", settingsWith(kNormal, 50, 667), {}},
         {"a touch up touch gives nothing", settingsWith(kTouchUp), {}},
     };
     for (const CancelCase &cancelCase : cases) {
@@ -291,8 +292,8 @@ TEST(PointerBehaviourTest, DoubleClickArea) {
           "press left 101 100", "release left 101 100"}},
     });
     PointerSettings withRightClick = doubleClick(kNormal, 10, 2000);
-    withRightClick.rightClickDelay = 500;
-    withRightClick.rightClickArea = 20;
+    withRightClick.rightClickDelay = 50;
+    withRightClick.rightClickArea = 667;
     expectCases({
         {"a right click ends the series",
          withRightClick,

@@ -60,8 +60,8 @@ for point in "960 540" "100 80" "1800 1000" "30 1050" "1500 200"; do
   echo "ok: touch at $x,$y lands at $got_x,$got_y (emulator's driver: $want_x,$want_y)"
 done
 
-# Right click by hold: 400 ms within 20 px.
-[ "$(driver_request 0x222218 9001000014000000)" = "0 " ] || lane_fail "IOCTL_SET_RIGHT_CLICK refused"
+# Right click by hold: 40 steps of 10 ms within a square of 667 / 2000 of 60 px (20 px).
+[ "$(driver_request 0x222218 280000009b020000)" = "0 " ] || lane_fail "IOCTL_SET_RIGHT_CLICK refused"
 lefts=$(grep -c "BTN_LEFT 1" "$work/pointer.events")
 "$EMU" touch --controller 0 --screen 700 400 --hold 1200 >/dev/null
 lane_wait_for 5 grep -q "BTN_RIGHT 0" "$work/pointer.events"
