@@ -6,8 +6,10 @@ list(FILTER fuzz_emulator_sources EXCLUDE REGEX "/main\\.cpp$")
 # The requests need no X server: the emulator without its X pointer, as a build without
 # the X libraries has it.
 list(FILTER fuzz_emulator_sources EXCLUDE REGEX "/xpointer\\.cpp$")
+# The driver half the emulator plays its two drivers with.
+file(GLOB fuzz_driver_sources ${PROJECT_SOURCE_DIR}/src/driver/*.cpp)
 korvex_add_fuzzer(emulatorrequests
-  SOURCES ${fuzz_emulator_sources} ${KORVEX_REGISTRY_SOURCES}
+  SOURCES ${fuzz_emulator_sources} ${fuzz_driver_sources} ${KORVEX_REGISTRY_SOURCES}
           ${PROJECT_SOURCE_DIR}/src/platform/wire.cpp
           ${PROJECT_SOURCE_DIR}/src/platform/paths.cpp
           ${PROJECT_SOURCE_DIR}/src/platform/emulatorcontrol.cpp
