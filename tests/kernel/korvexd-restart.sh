@@ -11,14 +11,8 @@ start_korvexd
 run=$!
 await_calibration_screen 0
 codes=($(codes_of 4))
-touch_code() {
-  local position
-  read -r -a position <<<"$(target_position "$1" 1920 1080 5)"
-  sleep 0.4
-  "$EMU" touch --controller 0 --screen "${position[0]}" "${position[1]}" --hold 1000 >/dev/null
-}
-touch_code "${codes[0]}"
-touch_code "${codes[1]}"
+touch_target "${codes[0]}" 5
+touch_target "${codes[1]}" 5
 stop_korvexd
 start_korvexd
 ended() { ! kill -0 "$run" 2>/dev/null; }
@@ -33,7 +27,7 @@ entered=$(grep -c "enters calibration mode" "$work/korvexd.log")
 "$VELMORA" -q 4 -i 5 -d 1 >"$work/velmora.log" 2>&1 &
 run=$!
 await_calibration_screen "$entered"
-for code in "${codes[@]}"; do touch_code "$code"; done
+for code in "${codes[@]}"; do touch_target "$code" 5; done
 wait "$run" || lane_fail "the run after the restart failed: $(cat "$work/velmora.log")"
 calibration=$(hive_text "$PARAMETERS" CalibrationData)
 [ "${#calibration}" -eq $((4 + 22 * 3 - 1)) ] ||
