@@ -351,7 +351,7 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
     <message>
         <location line="+7"/>
         <source>Touch sent only at touch down.  All other features are available</source>
-        <translation>Berührung wird nur beim Aufsetzen gesendet. Alle anderen Funktionen sind verfügbar</translation>
+        <translation>Meldet nur das Aufsetzen. Alle anderen Funktionen sind verfügbar</translation>
     </message>
     <message>
         <location line="+16"/>
@@ -361,7 +361,7 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
     <message>
         <location line="+7"/>
         <source>Touch sent only at Touch-Up.  This disables the right click option.</source>
-        <translation>Berührung wird nur beim Abheben gesendet. Der Rechtsklick ist damit nicht verfügbar.</translation>
+        <translation>Meldet nur das Abheben. Der Rechtsklick ist damit nicht verfügbar.</translation>
     </message>
     <message>
         <location line="+24"/>

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
@@ -177,6 +178,25 @@ private slots:
         cleaning->click();
         QCOMPARE(cleaning->text(),
                  inRunLanguage("Screen Cleaning (15)", "Bildschirmreinigung (15)"));
+    }
+
+    // Longer texts must not make a panel that changes size: the Tools page's controller line
+    // reads "no controllers" until the page first shows and then the controller's name.
+    void thePanelKeepsOneSizeAsEachPageShows() {
+        ControlPanel panel;
+        REQUIRE_WORLD(panel.world);
+        TabDialog &dialog = panel.open();
+        dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QSize size = dialog.size();
+        auto *tabs = dialog.findChild<QTabWidget *>();
+        for (int index = 0; index < tabs->count(); ++index) {
+            tabs->setCurrentIndex(index);
+            // The page loads when it shows and the layout settles on the posted request.
+            QTest::qWait(50);
+            QVERIFY2(dialog.size() == size, qPrintable(tabs->tabText(index)));
+        }
     }
 
     // The display information is built from fixed texts that are not translated.
