@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "panel/brandingresources.h"
-#include "panel/peresourcereader.h"
+#include "peresources/peresourcereader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    korvex::panel::PeResourceReader library;
+    korvex::peresources::PeResourceReader library;
     if (!library.load(
             QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)))) {
         return 0;

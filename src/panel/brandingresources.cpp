@@ -3,9 +3,11 @@
 #include <QDir>
 #include <algorithm>
 
-#include "panel/peresourcereader.h"
+#include "peresources/peresourcereader.h"
 
 namespace korvex::panel {
+
+using peresources::PeResourceReader;
 
 namespace {
 

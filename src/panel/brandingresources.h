@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <vector>
 
-namespace korvex::panel {
-
+namespace korvex::peresources {
 class PeResourceReader;
+}
+
+namespace korvex::panel {
 
 // The optional branding library: a window title and a logo that replace the built-in ones.
 // Without the library, or with a damaged one, both answers are "none".
@@ -23,7 +25,7 @@ public:
     BrandingResources();
     // Reads the library from the first of these folders that holds a readable one.
     explicit BrandingResources(const QStringList &searchFolders);
-    explicit BrandingResources(const PeResourceReader &library);
+    explicit BrandingResources(const peresources::PeResourceReader &library);
 
     static QStringList defaultSearchFolders();
 
@@ -39,7 +41,7 @@ private:
         quint32 identifier;
     };
 
-    void read(const PeResourceReader &library);
+    void read(const peresources::PeResourceReader &library);
 
     QString title_;
     std::vector<LogoEntry> logos_;

@@ -16,5 +16,5 @@ target_sources(korvex_panel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/selectcontroller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/selectcontroller.ui
   ${CMAKE_CURRENT_LIST_DIR}/tabdialog.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tabdialogsettingspages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tabdialogpages.cpp
 )

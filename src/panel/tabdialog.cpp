@@ -7,20 +7,19 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <initializer_list>
+#include <algorithm>
 
 #include "model/qwdriverinterface.h"
-#include "panel/calibrationtab.h"
 #include "panel/panelkeys.h"
 #include "panel/screenselectiontab.h"
+#include "panel/tabdialogpages.h"
+#include "panel/toolstab.h"
 
 namespace korvex::panel {
 
 namespace {
 
 constexpr int initialFocusDelay = 100;
-constexpr int firstSettingsTab = 2;
-constexpr int lastSettingsTab = 5;
 
 }  // namespace
 
@@ -28,35 +27,12 @@ TabDialog::TabDialog(QWidget *parent, model::QWDriverInterface *deviceModel)
     : QDialog(parent), deviceModel_(deviceModel), tabWidget_(new QTabWidget(this)) {
     positions_.fill(notAdded);
 
-    screenSelectionTab_ = new ScreenSelectionTab(tabWidget_, deviceModel_, &branding_);
-    calibrationTab_ = new CalibrationTab(tabWidget_, deviceModel_);
-    createSettingsPages();
-
-    // The pane switches come from the configuration file, read into the global settings. The
-    // labels are marked for the translators here and translated where the tabs are added.
-    const model::GlobalSettings &settings = *deviceModel_->globalSettings();
-    addPage(ScreenSelectionPage, screenSelectionTab_,
-            QT_TRANSLATE_NOOP("TabDialog", "Screen Selection"), true);
-    addPage(CalibrationPage, calibrationTab_, QT_TRANSLATE_NOOP("TabDialog", "Calibration"),
-            settings.calibrationPane);
-    addPage(ClickSettingsPage, settingsPage(ClickSettingsPage),
-            QT_TRANSLATE_NOOP("TabDialog", "Click Settings"), settings.clickSettingsPane);
-    addPage(TouchSettingsPage, settingsPage(TouchSettingsPage),
-            QT_TRANSLATE_NOOP("TabDialog", "Touch Settings"), settings.touchSettingsPane);
-    addPage(EdgeAccelerationPage, settingsPage(EdgeAccelerationPage),
-            QT_TRANSLATE_NOOP("TabDialog", "Edge Acceleration"),
-            settings.advancedView && settings.edgeAccelerationPane);
-    addPage(ToolsPage, settingsPage(ToolsPage), QT_TRANSLATE_NOOP("TabDialog", "Tools"),
-            settings.toolsPane);
+    for (const TabDialogPage &row : tabDialogPages) {
+        pages_[row.page] = row.create(*this, tabWidget_, deviceModel_, &branding_);
+    }
+    addPages();
 
     connect(tabWidget_, &QTabWidget::currentChanged, this, &TabDialog::gotFocus);
-    connect(screenSelectionTab_, &ScreenSelectionTab::displayWithControllersSelected, this,
-            &TabDialog::enableSettingsTabs);
-    connect(screenSelectionTab_, &ScreenSelectionTab::displayWithoutControllersSelected, this,
-            &TabDialog::disableSettingsTabs);
-    connect(calibrationTab_, &CalibrationTab::calibrationAccepted, this,
-            &TabDialog::enableSettingsTabs);
-    connectSettingsPages();
     forwardDialogKeys();
 
     disableSettingsTabs();
@@ -86,7 +62,7 @@ TabDialog::TabDialog(QWidget *parent, model::QWDriverInterface *deviceModel)
     deviceModel_->assignUnassignedControllers();
     const int32_t preselect = deviceModel_->displayToPreselect();
     if (preselect != -1) {
-        screenSelectionTab_->selectDisplayIndex(preselect);
+        screenSelectionTab()->selectDisplayIndex(preselect);
     }
 
     applyButton_->setEnabled(false);
@@ -95,11 +71,15 @@ TabDialog::TabDialog(QWidget *parent, model::QWDriverInterface *deviceModel)
 
 TabDialog::~TabDialog() = default;
 
-void TabDialog::addPage(Page page, QWidget *widget, const char *label, bool shown) {
-    if (widget == nullptr || !shown) {
-        return;
+// The pane switches come from the configuration file, read into the global settings.
+void TabDialog::addPages() {
+    const model::GlobalSettings &settings = *deviceModel_->globalSettings();
+    for (const TabDialogPage &row : tabDialogPages) {
+        if (row.shown(settings)) {
+            positions_[row.page] = tabWidget_->addTab(
+                pages_[row.page], QCoreApplication::translate("TabDialog", row.label));
+        }
     }
-    positions_[page] = tabWidget_->addTab(widget, QCoreApplication::translate("TabDialog", label));
 }
 
 QPushButton *TabDialog::addButton(const char *text, int role) {
@@ -111,10 +91,7 @@ QPushButton *TabDialog::addButton(const char *text, int role) {
 
 void TabDialog::forwardDialogKeys() {
     auto *forwarding = new PanelKeyForwarding(this, this);
-    for (QWidget *page : std::initializer_list<QWidget *>{
-             screenSelectionTab_, calibrationTab_, settingsPage(ClickSettingsPage),
-             settingsPage(TouchSettingsPage), settingsPage(EdgeAccelerationPage),
-             settingsPage(ToolsPage)}) {
+    for (QWidget *page : pages_) {
         page->installEventFilter(forwarding);
     }
 }
@@ -122,39 +99,34 @@ void TabDialog::forwardDialogKeys() {
 void TabDialog::keyPressEvent(QKeyEvent *event) {
     // Digits pick displays while Screen Selection shows, even when the focus went to the
     // button row; keys from inside the page have been seen by the page already.
+    ScreenSelectionTab *screenSelection = screenSelectionTab();
     QWidget *focus = focusWidget();
-    const bool fromPage = focus != nullptr && (focus == screenSelectionTab_ ||
-                                               screenSelectionTab_->isAncestorOf(focus));
+    const bool fromPage =
+        focus != nullptr && (focus == screenSelection || screenSelection->isAncestorOf(focus));
     if (!fromPage && tabWidget_->currentIndex() == positions_[ScreenSelectionPage] &&
-        screenSelectionTab_->selectDisplayByKey(event->key())) {
+        screenSelection->selectDisplayByKey(event->key())) {
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
 void TabDialog::gotFocus(int index) {
-    screenSelectionTab_->stopAutoCalibration();
-    if (index == positions_[ScreenSelectionPage]) {
-        // The page holds the focus as it does at the start, so its digit keys work again.
-        screenSelectionTab_->setFocus(Qt::TabFocusReason);
-        screenSelectionTab_->gotFocus();
-    } else if (index == positions_[CalibrationPage]) {
-        calibrationTab_->gotFocus();
-    } else if (index == positions_[ClickSettingsPage]) {
-        loadSettingsPage(ClickSettingsPage);
-    } else if (index == positions_[TouchSettingsPage]) {
-        loadSettingsPage(TouchSettingsPage);
-    } else if (index == positions_[EdgeAccelerationPage]) {
-        loadSettingsPage(EdgeAccelerationPage);
-    } else {
-        loadSettingsPage(ToolsPage);
-    }
+    screenSelectionTab()->stopAutoCalibration();
+    // An index no page holds goes to the last page, Tools, which always exists.
+    const auto match = std::find_if(
+        tabDialogPages.begin(), tabDialogPages.end(),
+        [this, index](const TabDialogPage &row) { return positions_[row.page] == index; });
+    const TabDialogPage &row = match != tabDialogPages.end() ? *match : tabDialogPages.back();
+    row.activate(*pages_[row.page]);
 }
 
 void TabDialog::setSettingsTabsEnabled(bool enabled) {
-    // The locked tabs are the third to the sixth, whichever pages sit there.
-    for (int position = firstSettingsTab; position <= lastSettingsTab; ++position) {
-        tabWidget_->setTabEnabled(position, enabled);
+    // The lock goes by tab position, whichever page sits there: a settings page's place when
+    // every tab is shown.
+    for (const TabDialogPage &row : tabDialogPages) {
+        if (row.settingsPage) {
+            tabWidget_->setTabEnabled(row.page, enabled);
+        }
     }
 }
 
@@ -171,30 +143,32 @@ void TabDialog::evaluateApplyButtonState() {
 }
 
 void TabDialog::applyClicked() {
-    stopScreenCleaning();
-    commitConfiguration();
+    // The Tools page's work runs whether or not its tab is shown; Cancel does not write its
+    // pending configuration choice.
+    toolsPage()->stopScreenCleaning();
+    toolsPage()->commitConfiguration();
     deviceModel_->applySettings();
     applyButton_->setEnabled(false);
 }
 
 void TabDialog::okClicked() {
     // The wait box lets timers run while it appears; a calibration must not start then.
-    screenSelectionTab_->stopAutoCalibration();
-    stopScreenCleaning();
-    commitConfiguration();
+    screenSelectionTab()->stopAutoCalibration();
+    toolsPage()->stopScreenCleaning();
+    toolsPage()->commitConfiguration();
     deviceModel_->commitSettings();
     close();
 }
 
 void TabDialog::cancelClicked() {
-    screenSelectionTab_->stopAutoCalibration();
-    stopScreenCleaning();
+    screenSelectionTab()->stopAutoCalibration();
+    toolsPage()->stopScreenCleaning();
     deviceModel_->revertSettings();
     close();
 }
 
 void TabDialog::setInitialFocus() {
-    screenSelectionTab_->setFocus(Qt::OtherFocusReason);
+    screenSelectionTab()->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace korvex::panel

@@ -16,7 +16,6 @@ class QWDriverInterface;
 
 namespace korvex::panel {
 
-class CalibrationTab;
 class ClickSettingsTab;
 class ScreenSelectionTab;
 class TouchSettings;
@@ -30,7 +29,7 @@ class TabDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The pages in their tab order.
+    // The pages in their tab order; tabdialogpages.cpp holds a row for each.
     enum Page {
         ScreenSelectionPage,
         CalibrationPage,
@@ -49,12 +48,11 @@ public:
     int tabPosition(Page page) const { return positions_[page]; }
     QTabWidget *tabWidget() const { return tabWidget_; }
     QPushButton *applyButton() const { return applyButton_; }
-    ScreenSelectionTab *screenSelectionTab() const { return screenSelectionTab_; }
-    CalibrationTab *calibrationTab() const { return calibrationTab_; }
-    ClickSettingsTab *clickSettingsPage() const { return clickSettingsPage_; }
-    TouchSettings *touchSettingsPage() const { return touchSettingsPage_; }
-    edgeAccelerationTab *edgeAccelerationPage() const { return edgeAccelerationPage_; }
-    toolsTab *toolsPage() const { return toolsPage_; }
+    ScreenSelectionTab *screenSelectionTab() const;
+    ClickSettingsTab *clickSettingsPage() const;
+    TouchSettings *touchSettingsPage() const;
+    edgeAccelerationTab *edgeAccelerationPage() const;
+    toolsTab *toolsPage() const;
 
 public slots:
     void gotFocus(int index);
@@ -70,18 +68,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void addPages();
     void forwardDialogKeys();
-    void addPage(Page page, QWidget *widget, const char *label, bool shown);
     void setSettingsTabsEnabled(bool enabled);
     QPushButton *addButton(const char *text, int role);
-
-    // The four settings pages (tabdialogsettingspages.cpp).
-    void createSettingsPages();
-    QWidget *settingsPage(Page page) const;
-    void connectSettingsPages();
-    void loadSettingsPage(Page page);
-    void stopScreenCleaning();
-    void commitConfiguration();
 
     // Built before any page: the first page shows its logo.
     BrandingResources branding_;
@@ -89,12 +79,7 @@ private:
     QTabWidget *tabWidget_;
     QDialogButtonBox *buttonBox_ = nullptr;
     QPushButton *applyButton_ = nullptr;
-    ScreenSelectionTab *screenSelectionTab_ = nullptr;
-    CalibrationTab *calibrationTab_ = nullptr;
-    ClickSettingsTab *clickSettingsPage_ = nullptr;
-    TouchSettings *touchSettingsPage_ = nullptr;
-    edgeAccelerationTab *edgeAccelerationPage_ = nullptr;
-    toolsTab *toolsPage_ = nullptr;
+    std::array<QWidget *, PageCount> pages_{};
     std::array<int, PageCount> positions_{};
 };
 

@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "casename.h"
 #include "panel/brandingresources.h"
-#include "panel/peresourcereader.h"
 #include "pebuilder.h"
+#include "peresources/peresourcereader.h"
+#include "support/casename.h"
 
 using korvex::panel::BrandingResources;
-using korvex::panel::PeResourceReader;
+using korvex::peresources::PeResourceReader;
 using korvex::test::PeBuilder;
 
 namespace {

@@ -33,6 +33,19 @@ QStringList tabTexts(const QTabWidget &tabs) {
     return texts;
 }
 
+QList<bool> openTabs(const QTabWidget &tabs) {
+    QList<bool> open;
+    for (int index = 0; index < tabs.count(); ++index) {
+        open << tabs.isTabEnabled(index);
+    }
+    return open;
+}
+
+// One controller, tied to the first display; the second has none.
+const char *const kControllerOnFirstDisplay = R"({"controllers": [
+  {"kind": "usb", "id": 1, "unit": 0, "display_text": "\\\\.\\DISPLAY1"}
+]})";
+
 // No pause around the driver traffic: the tests have no wait box to show.
 void withoutCommunicationDelay(korvex::model::QWDriverInterface &model) {
     model.registry().WriteDWORDValue(kGlobalKey, "CommDlgDelay", 0, false);
@@ -109,6 +122,41 @@ private slots:
                  advancedView ? 4 : TabDialog::notAdded);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Orvent KORVEX Control Panel Rev 7.08"));
         QCOMPARE(dialog.applyButton()->text(), QStringLiteral("Apply"));
+    }
+
+    // The lock goes by tab position, whichever page sits there: without the Calibration tab,
+    // Click Settings moves to the second place and stays open.
+    void settingsTabsLockByPosition_data() {
+        QTest::addColumn<bool>("calibrationPane");
+        QTest::addColumn<bool>("advancedView");
+        QTest::addColumn<QList<bool>>("openAtStart");
+        QTest::newRow("all panes, basic view")
+            << true << false << QList<bool>{true, true, false, false, false};
+        QTest::newRow("all panes, advanced view")
+            << true << true << QList<bool>{true, true, false, false, false, false};
+        QTest::newRow("no calibration pane")
+            << false << false << QList<bool>{true, true, false, false};
+    }
+    void settingsTabsLockByPosition() {
+        QFETCH(bool, calibrationPane);
+        QFETCH(bool, advancedView);
+        QFETCH(QList<bool>, openAtStart);
+        ScreenModel world(kControllerOnFirstDisplay);
+        REQUIRE_WORLD(world);
+        world.model().globalSettings()->calibrationPane = calibrationPane;
+        world.model().globalSettings()->advancedView = advancedView;
+        TabDialog dialog(nullptr, &world.model());
+        const QList<bool> everyTabOpen(openAtStart.size(), true);
+        QCOMPARE(openTabs(*dialog.tabWidget()), openAtStart);
+
+        dialog.screenSelectionTab()->selectDisplayIndex(0);
+        QCOMPARE(openTabs(*dialog.tabWidget()), everyTabOpen);
+        dialog.screenSelectionTab()->selectDisplayIndex(1);
+        QCOMPARE(openTabs(*dialog.tabWidget()), openAtStart);
+        auto *calibration = dialog.findChild<korvex::panel::CalibrationTab *>();
+        QVERIFY(calibration != nullptr);
+        emit calibration->calibrationAccepted();
+        QCOMPARE(openTabs(*dialog.tabWidget()), everyTabOpen);
     }
 
     void slotsAreDeclaredInOrder() {

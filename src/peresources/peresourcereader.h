@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-namespace korvex::panel {
+namespace korvex::peresources {
 
 // Reads string tables and bitmaps from a resource-only Windows library without running any of
 // it. The whole file is held in memory and every offset in it is checked against its size, so a
@@ -40,4 +40,4 @@ private:
     std::map<std::pair<quint32, quint32>, Span> resources_;
 };
 
-}  // namespace korvex::panel
+}  // namespace korvex::peresources

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <optional>
 
-namespace korvex::panel {
+namespace korvex::peresources {
 
 // Little-endian reads from a byte array that answer "none" instead of reading past its end.
 class ByteReader {
@@ -40,4 +40,4 @@ private:
     const QByteArray &bytes_;
 };
 
-}  // namespace korvex::panel
+}  // namespace korvex::peresources

@@ -1,10 +1,10 @@
-#include "panel/dibdecoder.h"
+#include "peresources/dibdecoder.h"
 
 #include <QList>
 
-#include "panel/bytereader.h"
+#include "peresources/bytereader.h"
 
-namespace korvex::panel {
+namespace korvex::peresources {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::optional<QImage> decodeDib(const QByteArray &dib, int maximumSide) {
     return picture;
 }
 
-}  // namespace korvex::panel
+}  // namespace korvex::peresources

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "casename.h"
-#include "panel/peresourcereader.h"
 #include "pebuilder.h"
+#include "peresources/peresourcereader.h"
+#include "support/casename.h"
 
-using korvex::panel::PeResourceReader;
+using korvex::peresources::PeResourceReader;
 using korvex::test::PeBuilder;
 
 namespace {

@@ -1,10 +1,10 @@
-#include "panel/peresourcereader.h"
+#include "peresources/peresourcereader.h"
 
-#include "panel/bytereader.h"
-#include "panel/dibdecoder.h"
+#include "peresources/bytereader.h"
+#include "peresources/dibdecoder.h"
 #include "platform/regularfile.h"
 
-namespace korvex::panel {
+namespace korvex::peresources {
 
 namespace {
 
@@ -264,4 +264,4 @@ std::optional<QImage> PeResourceReader::bitmap(quint32 identifier) const {
     return decodeDib(bytes_.mid(data->offset, data->size), maximumBitmapSide);
 }
 
-}  // namespace korvex::panel
+}  // namespace korvex::peresources

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <optional>
 
-namespace korvex::panel {
+namespace korvex::peresources {
 
 // Decodes a device-independent bitmap as a bitmap resource stores it: the info header, the
 // palette and the pixel rows, without a file header. Uncompressed 1, 4, 8, 24 and 32 bits per
@@ -12,4 +12,4 @@ namespace korvex::panel {
 // side beyond maximumSide and for data shorter than the header promises.
 std::optional<QImage> decodeDib(const QByteArray &dib, int maximumSide);
 
-}  // namespace korvex::panel
+}  // namespace korvex::peresources
