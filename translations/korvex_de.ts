@@ -192,7 +192,7 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
 <context>
     <name>ScreenSelectionWidget</name>
     <message>
-        <location filename="../src/panel/screenselectionwidget.cpp" line="+125"/>
+        <location filename="../src/panel/screenselectionwidget.cpp" line="+132"/>
         <source>Auto Cal: %1</source>
         <translation>Auto-Kal.: %1</translation>
     </message>
@@ -233,37 +233,37 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
 <context>
     <name>TabDialog</name>
     <message>
-        <location filename="../src/panel/tabdialog.cpp" line="+36"/>
+        <location filename="../src/panel/tabdialogpages.cpp" line="+75"/>
         <source>Screen Selection</source>
         <translation>Bildschirmauswahl</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Calibration</source>
         <translation>Kalibrierung</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Click Settings</source>
         <translation>Klickeinstellungen</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Touch Settings</source>
         <translation>Touch-Einstellungen</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>Edge Acceleration</source>
         <translation>Randbeschleunigung</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Tools</source>
         <translation>Werkzeuge</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location filename="../src/panel/tabdialog.cpp" line="+59"/>
         <source>Orvent KORVEX Control Panel Rev 7.08</source>
         <translation>Orvent KORVEX Systemsteuerung Rev 7.08</translation>
     </message>
@@ -296,7 +296,7 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
         <translation>Controllertyp und Firmwareversion ermitteln.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+19"/>
         <source>No controllers detected on selected display.</source>
         <translation>Auf dem ausgewählten Bildschirm wurde kein Controller erkannt.</translation>
     </message>
@@ -316,7 +316,7 @@ Möchten Sie die ursprüngliche Frequenz wiederherstellen?</translation>
         <translation>Frequenzauswahl</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+22"/>
         <source>Descriptive text here</source>
         <translation>Beschreibung</translation>
     </message>
@@ -470,7 +470,7 @@ Bitte den Bildschirm nicht berühren.</translation>
 </translation>
     </message>
     <message>
-        <location filename="../src/app/velmoraentry.cpp" line="+170"/>
+        <location filename="../src/app/velmoraentry.cpp" line="+185"/>
         <source>unsupported option</source>
         <translation>nicht unterstützte Option</translation>
     </message>
@@ -498,7 +498,7 @@ Berühren Sie den Touchscreen, den Sie einrichten möchten.</translation>
         <translation>Bildschirmreinigung</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+91"/>
         <source>Custom</source>
         <translation>Benutzerdefiniert</translation>
     </message>
@@ -508,12 +508,12 @@ Berühren Sie den Touchscreen, den Sie einrichten möchten.</translation>
         <translation>Benutzerdefiniert : %1</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="-83"/>
         <source>Screen Cleaning (%1)</source>
         <translation>Bildschirmreinigung (%1)</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+176"/>
         <source>Clear</source>
         <translation>Löschen</translation>
     </message>
