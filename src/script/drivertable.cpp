@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/controllerrecord.h"
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
 #include "script/jxtinterfacelua.h"
 #include "script/publishedfunctions.h"

@@ -8,12 +8,14 @@
 
 #include "link/ioctlcodes.h"
 #include "model/qwdriverinterface.h"
+#include "model/qwregistry.h"
 #include "panel/calibrationtab.h"
 #include "panel/controlpanel.h"
 #include "panel/screenselectiontab.h"
 #include "panel/screenselectionwidget.h"
 #include "panel/tabdialog.h"
 #include "panelworld.h"
+#include "platform/registry.h"
 #include "screenmodel.h"
 
 using korvex::panel::TabDialog;
@@ -34,9 +36,10 @@ QStringList tabTexts(const QTabWidget &tabs) {
 }
 
 // No pause around the driver traffic: the tests have no wait box to show.
-void withoutCommunicationDelay(korvex::model::QWDriverInterface &model) {
-    model.registry().WriteDWORDValue(kGlobalKey, "CommDlgDelay", 0, false);
-    model.loadCommunicationSettings();
+void withoutCommunicationDelay(ScreenModel &world) {
+    const korvex::platform::RegistryHive hive(world.emulator().registryPath());
+    korvex::model::QWRegistry(hive).WriteDWORDValue(kGlobalKey, "CommDlgDelay", 0, false);
+    world.model().loadCommunicationSettings();
 }
 
 QString touchSettings(ScreenModel &world, int controller, const char *copy) {
@@ -137,7 +140,7 @@ private slots:
     void applyWaitsForASettingsChangeAndAppliesIt() {
         ScreenModel world(kOneControllerEach);
         REQUIRE_WORLD(world);
-        withoutCommunicationDelay(world.model());
+        withoutCommunicationDelay(world);
         changeTouchMode(world.model());
         TabDialog dialog(nullptr, &world.model());
         QVERIFY2(!dialog.applyButton()->isEnabled(), "Apply starts disabled whatever is pending");
@@ -157,7 +160,7 @@ private slots:
     void okStoresWhatWasApplied() {
         ScreenModel world(kOneControllerEach);
         REQUIRE_WORLD(world);
-        withoutCommunicationDelay(world.model());
+        withoutCommunicationDelay(world);
         TabDialog dialog(nullptr, &world.model());
         changeTouchMode(world.model());
         dialog.show();
@@ -172,7 +175,7 @@ private slots:
     void cancelRestoresTheStoredSettings() {
         ScreenModel world(kOneControllerEach);
         REQUIRE_WORLD(world);
-        withoutCommunicationDelay(world.model());
+        withoutCommunicationDelay(world);
         TabDialog dialog(nullptr, &world.model());
         changeTouchMode(world.model());
         dialog.show();
