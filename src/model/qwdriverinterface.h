@@ -30,6 +30,10 @@ struct PointSet;
 enum class CalibrationMode : int32_t;
 enum class PointSetLookup;
 
+// Saved double-click values that mark "no controller's settings loaded yet".
+inline constexpr uint32_t kUnloadedDoubleClickWidth = 141;
+inline constexpr uint32_t kUnloadedDoubleClickTime = 2001;
+
 // The device model: the one object through which the program sees the controllers
 // of both drivers, their identification and the program's settings, and through
 // which all driver requests and command bytes travel. Results are the link's codes
@@ -123,8 +127,8 @@ public:
     // See ControllerLink::readBootloaderAnswer.
     bool readBootloaderAnswer(uint8_t *reply);
 
-    // Driver settings of the current controller and their pending changes. A value
-    // of 0xFFFFFFFF given to a setter leaves that value as it is.
+    // Driver settings of the current controller and their pending changes. A setter
+    // given kLeaveUnchanged (touchsettingsword.h) leaves that value as it is.
     void getTouchSettings(uint32_t &mode, uint32_t &sound) const;
     void setTouchSettings(uint32_t mode, uint32_t sound);
     void getRightClickSettings(uint32_t &area, uint32_t &delay, bool &enabled) const;
@@ -259,9 +263,8 @@ private:
         bool rightClickEnabled = false;
         int32_t doubleClickWidth = 0;
         uint32_t doubleClickTime = 0;
-        // 141 with 2001 marks "no controller's settings loaded yet".
-        uint32_t savedDoubleClickWidth = 141;
-        uint32_t savedDoubleClickTime = 2001;
+        uint32_t savedDoubleClickWidth = kUnloadedDoubleClickWidth;
+        uint32_t savedDoubleClickTime = kUnloadedDoubleClickTime;
         int32_t savedTouchSound = -1;
         int32_t systemDoubleClickWidth = 0;
         uint32_t systemDoubleClickTime = 0;
