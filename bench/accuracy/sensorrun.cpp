@@ -1,6 +1,7 @@
 #include "sensorrun.h"
 
 #include "baselines.h"
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
 #include "screenmodel.h"
 #include "suitecalibration.h"

@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include "model/calibrationkind.h"
+#include "model/displayrecord.h"
+#include "model/pointrecord.h"
 #include "model/qwdriverinterface.h"
+#include "platform/displays.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::bench {

@@ -14,11 +14,11 @@ QString storeRefusedText(const std::string &hivePath) {
 
 StoreRefusalNotice::StoreRefusalNotice(model::QWDriverInterface &model, std::ostream &errors)
     : model_(model), errors_(errors) {
-    model_.registry().setStoreRefusedHook([this](const std::string &hivePath) { tell(hivePath); });
+    model_.setStoreRefusedHook([this](const std::string &hivePath) { tell(hivePath); });
 }
 
 StoreRefusalNotice::~StoreRefusalNotice() {
-    model_.registry().setStoreRefusedHook({});
+    model_.setStoreRefusedHook({});
 }
 
 void StoreRefusalNotice::tell(const std::string &hivePath) {

@@ -22,6 +22,7 @@
 #include "config/optionstore.h"
 #include "devmgmt/reenumeration.h"
 #include "link/debuglog.h"
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
 #include "panel/communicationdialog.h"
 #include "panel/controlpanel.h"

@@ -3,7 +3,9 @@
 #include <QGridLayout>
 
 #include "calscreen/calibrationwidget.h"
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
+#include "platform/displays.h"
 
 namespace korvex::calscreen {
 

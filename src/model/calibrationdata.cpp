@@ -1,3 +1,4 @@
+#include "model/pointset.h"
 #include "model/qwdriverinterface.h"
 #include "model/targetplacement.h"
 

@@ -4,8 +4,12 @@
 
 #include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
+#include "model/calibrationkind.h"
 #include "model/calibrationpacket.h"
+#include "model/controllerrecord.h"
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
+#include "model/qwregistry.h"
 #include "platform/registryoperation.h"
 
 namespace korvex::model {
@@ -84,9 +88,9 @@ void QWDriverInterface::sendCalibration(CalibrationMode mode, uint32_t pointCoun
     const DisplayRecord *display = displayRecord(currentDisplay());
     const uint32_t orientation =
         display != nullptr ? static_cast<uint32_t>(display->orientation) : 0;
-    registry_.WriteDWORDValue(controller->parametersKey, "BaseOrientation", orientation, true);
-    registry_.WriteBinaryValue(controller->parametersKey, "NAlignDataBase", calibration.data(),
-                               static_cast<uint32_t>(calibration.size()));
+    registry_->WriteDWORDValue(controller->parametersKey, "BaseOrientation", orientation, true);
+    registry_->WriteBinaryValue(controller->parametersKey, "NAlignDataBase", calibration.data(),
+                                static_cast<uint32_t>(calibration.size()));
 }
 
 void QWDriverInterface::saveCalibration() {

@@ -1,5 +1,6 @@
 #include "config/optionfile.h"
 #include "config/optionfilehandle.h"
+#include "config/optionstore.h"
 #include "config/programfilespath.h"
 #include "model/qwdriverinterface.h"
 #include "platform/currentfolder.h"

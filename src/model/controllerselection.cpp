@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/controllerlink.h"
 #include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
+#include "model/controllerrecord.h"
 #include "model/qwdriverinterface.h"
 #include "platform/registryoperation.h"
 
@@ -32,56 +34,60 @@ std::string displayText(const uint8_t (&answer)[link::kControllerDisplaySize]) {
 }  // namespace
 
 void QWDriverInterface::enumerateControllers() {
-    const int32_t rememberedSerialId = link_.currentSerialControllerId();
-    const uint32_t rememberedUsbId = link_.currentUsbControllerId();
+    const int32_t rememberedSerialId = link_->currentSerialControllerId();
+    const uint32_t rememberedUsbId = link_->currentUsbControllerId();
     selection_.list.clear();
     uint32_t rememberedSerialPosition = 0;
     uint32_t rememberedUsbPosition = 0;
 
-    const uint32_t serialCount = link_.serialControllerCount();
+    const uint32_t serialCount = link_->serialControllerCount();
     for (uint32_t position = 1; position <= serialCount; ++position) {
-        link_.selectSerialController(position);
+        link_->selectSerialController(position);
         ControllerRecord record;
         record.kind = kSerialController;
         record.driverIndex = position;
-        record.controllerId = static_cast<uint32_t>(link_.currentSerialControllerId());
-        if (link_.currentSerialControllerId() == rememberedSerialId) {
+        record.controllerId = static_cast<uint32_t>(link_->currentSerialControllerId());
+        if (link_->currentSerialControllerId() == rememberedSerialId) {
             rememberedSerialPosition = position;
         }
         record.parametersKey =
             parametersKey("SYSTEM\\CurrentControlSet\\Services\\Korvexs\\Korvexs", position);
         uint8_t display[link::kControllerDisplaySize] = {};
         uint32_t size = sizeof display;
-        link_.serialDriverRequest(link::IOCTL_GET_CONTROLLER_DISPLAY, display, size);
+        link_->serialDriverRequest(link::IOCTL_GET_CONTROLLER_DISPLAY, display, size);
         record.displayText = displayText(display);
         selection_.list.push_back(record);
     }
 
-    const uint32_t usbCount = link_.usbControllerCount();
+    const uint32_t usbCount = link_->usbControllerCount();
     for (uint32_t position = 1; position <= usbCount; ++position) {
-        link_.selectUsbController(position, true);
+        link_->selectUsbController(position, true);
         ControllerRecord record;
         record.kind = kUsbController;
         record.driverIndex = position;
-        record.controllerId = link_.currentUsbControllerId();
+        record.controllerId = link_->currentUsbControllerId();
         if (record.controllerId == rememberedUsbId) {
             rememberedUsbPosition = position;
         }
         link::WordBuffer unit;
         uint32_t unitSize = unit.kSize;
-        link_.usbDriverRequest(link::IOCTL_GET_UNIT_NUMBER, unit.data(), unitSize);
+        link_->usbDriverRequest(link::IOCTL_GET_UNIT_NUMBER, unit.data(), unitSize);
         record.parametersKey =
             parametersKey("SYSTEM\\CurrentControlSet\\Services\\Korvexu\\Korvexu", unit.value());
         uint8_t display[link::kControllerDisplaySize] = {};
         uint32_t size = sizeof display;
-        link_.usbDriverRequest(link::IOCTL_GET_CONTROLLER_DISPLAY, display, size);
+        link_->usbDriverRequest(link::IOCTL_GET_CONTROLLER_DISPLAY, display, size);
         record.displayText = displayText(display);
         selection_.list.push_back(record);
     }
 
     // Put both drivers back on the controllers they had selected before.
-    link_.selectSerialController(rememberedSerialPosition);
-    link_.selectUsbController(rememberedUsbPosition, true);
+    link_->selectSerialController(rememberedSerialPosition);
+    link_->selectUsbController(rememberedUsbPosition, true);
+}
+
+int32_t QWDriverInterface::controllerCount() const {
+    return static_cast<int32_t>(selection_.list.size());
 }
 
 const ControllerRecord *QWDriverInterface::controllerRecord(int32_t index) const {
@@ -98,9 +104,9 @@ const ControllerRecord *QWDriverInterface::currentControllerRecord() const {
 int32_t QWDriverInterface::selectInDriver(const ControllerRecord &record, bool findHidPath) {
     switch (record.kind) {
         case kSerialController:
-            return link_.selectSerialController(record.driverIndex);
+            return link_->selectSerialController(record.driverIndex);
         case kUsbController:
-            return link_.selectUsbController(record.driverIndex, findHidPath);
+            return link_->selectUsbController(record.driverIndex, findHidPath);
         default:
             return link::kLinkRequestFailed;
     }

@@ -1,6 +1,7 @@
 #include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
+#include "model/controllerconfigurations.h"
 #include "model/driversettingsvalues.h"
 #include "model/qwdriverinterface.h"
 #include "model/touchsettingsword.h"
@@ -18,7 +19,7 @@ int32_t QWDriverInterface::loadControllerSettings() {
 
 void QWDriverInterface::loadDriverSettings() {
     const EdgeAccelerationBytes edge =
-        readEdgeAccelerationValue(registry_, currentControllerRecord());
+        readEdgeAccelerationValue(*registry_, currentControllerRecord());
     settings_.edgeAcceleration = {edge[3], edge[2], edge[1], edge[0], edge[4]};
 
     // A driver that does not answer leaves right-click off rather than showing

@@ -3,6 +3,9 @@
 
 #include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
+#include "model/controllerrecord.h"
+#include "model/displayrecord.h"
+#include "model/driverarea.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::model {

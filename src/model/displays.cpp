@@ -1,7 +1,11 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "model/controllerrecord.h"
+#include "model/displayrecord.h"
+#include "model/driverarea.h"
 #include "model/qwdriverinterface.h"
+#include "platform/displays.h"
 
 namespace korvex::model {
 
@@ -63,6 +67,10 @@ void QWDriverInterface::refreshDisplayList() {
             }
         }
     }
+}
+
+int32_t QWDriverInterface::displayCount() const {
+    return static_cast<int32_t>(displayState_.list.size());
 }
 
 const DisplayRecord *QWDriverInterface::displayRecord(int32_t index) const {

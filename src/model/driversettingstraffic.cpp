@@ -22,7 +22,7 @@ int32_t sendBare(QWDriverInterface &model, uint32_t code) {
 
 int32_t QWDriverInterface::sendEdgeAcceleration(uint32_t left, uint32_t top, uint32_t right,
                                                 uint32_t bottom, uint32_t fifth) {
-    EdgeAccelerationBytes bytes = readEdgeAccelerationValue(registry_, currentControllerRecord());
+    EdgeAccelerationBytes bytes = readEdgeAccelerationValue(*registry_, currentControllerRecord());
     const uint32_t given[] = {bottom, right, top, left, fifth};
     for (size_t index = 0; index < bytes.size(); ++index) {
         if (given[index] <= kMaximumBandValue) {

@@ -5,7 +5,10 @@
 #include "link/driverbuffers.h"
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
+#include "model/controllerrecord.h"
 #include "model/qwdriverinterface.h"
+#include "model/qwregistry.h"
+#include "platform/registry.h"
 
 namespace korvex::model {
 

@@ -9,10 +9,6 @@ class QWDriverInterface;
 class QWRegistry;
 struct ControllerRecord;
 
-// Saved double-click values that mark "no controller's settings loaded yet".
-inline constexpr uint32_t kUnloadedDoubleClickWidth = 141;
-inline constexpr uint32_t kUnloadedDoubleClickTime = 2001;
-
 // EdgeAccel bytes in the driver's order: bottom, right, top, left, fifth.
 using EdgeAccelerationBytes = std::array<uint8_t, 5>;
 

@@ -1,5 +1,7 @@
 #include "link/ioctlcodes.h"
+#include "model/controllerrecord.h"
 #include "model/qwdriverinterface.h"
+#include "model/qwregistry.h"
 #include "platform/registryoperation.h"
 
 namespace korvex::model {
@@ -8,7 +10,7 @@ void QWDriverInterface::setEEPROMEnable(uint32_t value) {
     const platform::RegistryOperation hiveOperation;
     // Only an existing parameters key: the driver's installation owns those keys.
     if (const ControllerRecord *record = currentControllerRecord()) {
-        registry_.WriteDWORDValue(record->parametersKey, "EEEnable", value, true);
+        registry_->WriteDWORDValue(record->parametersKey, "EEEnable", value, true);
     }
     beginCommunication();
     uint32_t size = 0;

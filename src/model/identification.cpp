@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "link/controllerlink.h"
 #include "link/linkresult.h"
 #include "model/qwdriverinterface.h"
 
@@ -61,7 +62,7 @@ void QWDriverInterface::identifyController(std::string &text, uint32_t &length) 
         if (selection_.lastError == link::kLinkVantroController) {
             char vantro[kVantroTextSize];
             std::snprintf(vantro, sizeof vantro, "Vantro 10, Version %.1f",
-                          static_cast<double>(link_.vantroFirmwareVersion()));
+                          static_cast<double>(link_->vantroFirmwareVersion()));
             text = vantro;
             selection_.lastError = 0;
         }

@@ -1,8 +1,17 @@
 #include "model/qwdriverinterface.h"
 
+#include <utility>
+
 #include "config/optionfile.h"
+#include "config/optionstore.h"
+#include "link/controllerlink.h"
+#include "model/controllerrecord.h"
+#include "model/displayrecord.h"
 #include "model/driversettingsvalues.h"
+#include "model/pointset.h"
+#include "model/qwregistry.h"
 #include "model/touchsettingsword.h"
+#include "platform/displays.h"
 #include "platform/registryoperation.h"
 
 namespace korvex::model {
@@ -22,8 +31,9 @@ QWDriverInterface::QWDriverInterface(const PlatformServices &services, config::O
     : services_(services),
       ownStore_(store == nullptr ? std::make_unique<config::OptionStore>() : nullptr),
       store_(store != nullptr ? *store : *ownStore_),
-      link_(services.registry, services.driverDevice, services.hid, services.sleeper),
-      registry_(services.registry) {
+      link_(std::make_unique<link::ControllerLink>(services.registry, services.driverDevice,
+                                                   services.hid, services.sleeper)),
+      registry_(std::make_unique<QWRegistry>(services.registry)) {
     const platform::RegistryOperation hiveOperation;
     refreshLists();
     initialiseDriverSettings();
@@ -42,6 +52,10 @@ QWDriverInterface::QWDriverInterface(const PlatformServices &services, config::O
 }
 
 QWDriverInterface::~QWDriverInterface() = default;
+
+void QWDriverInterface::setStoreRefusedHook(StoreRefusedHook hook) {
+    registry_->setStoreRefusedHook(std::move(hook));
+}
 
 void QWDriverInterface::refreshLists() {
     const platform::RegistryOperation hiveOperation;

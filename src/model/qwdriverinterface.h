@@ -8,20 +8,31 @@
 #include <string>
 #include <vector>
 
-#include "config/optionstore.h"
-#include "link/controllerlink.h"
-#include "model/calibrationkind.h"
-#include "model/controllerconfigurations.h"
-#include "model/controllerrecord.h"
-#include "model/displayrecord.h"
 #include "model/globalsettings.h"
 #include "model/platformservices.h"
-#include "model/pointrecord.h"
-#include "model/pointset.h"
-#include "model/qwregistry.h"
 #include "model/touchreport.h"
 
+namespace korvex::config {
+class OptionStore;
+}
+namespace korvex::link {
+class ControllerLink;
+}
+
 namespace korvex::model {
+
+class ControllerConfigurations;
+class QWRegistry;
+struct ControllerRecord;
+struct DisplayRecord;
+struct PointRecord;
+struct PointSet;
+enum class CalibrationMode : int32_t;
+enum class PointSetLookup;
+
+// Saved double-click values that mark "no controller's settings loaded yet".
+inline constexpr uint32_t kUnloadedDoubleClickWidth = 141;
+inline constexpr uint32_t kUnloadedDoubleClickTime = 2001;
 
 // The device model: the one object through which the program sees the controllers
 // of both drivers, their identification and the program's settings, and through
@@ -41,7 +52,7 @@ public:
 
     // Controller list and selection.
     void refreshLists();
-    int32_t controllerCount() const { return static_cast<int32_t>(selection_.list.size()); }
+    int32_t controllerCount() const;
     int32_t currentController() const { return selection_.current; }
     const ControllerRecord *controllerRecord(int32_t index) const;
     const ControllerRecord *currentControllerRecord() const;
@@ -77,8 +88,10 @@ public:
     int32_t exchangeBytes(const uint8_t *bytes, size_t count, uint8_t *reply,
                           size_t &replyCapacity);
     void setReplyTimeout(uint16_t milliseconds);
-    void setHidReplyBudget(int32_t milliseconds) { link_.setHidReplyBudget(milliseconds); }
-    void setTunnelReplyTimeout(uint16_t milliseconds) { link_.setTunnelReplyTimeout(milliseconds); }
+    int32_t hidReplyBudget() const;
+    void setHidReplyBudget(int32_t milliseconds);
+    uint16_t tunnelReplyTimeout() const;
+    void setTunnelReplyTimeout(uint16_t milliseconds);
     // Asks a single-byte query until two consecutive answers agree.
     bool queryByte(uint8_t command, uint8_t &result, int tries, bool acceptNotReady);
 
@@ -88,14 +101,34 @@ public:
     void loadGlobalSettings();
     void loadCommunicationSettings();
     void setAdvancedView(bool on);
-    QWRegistry &registry() { return registry_; }
     bool communicationBoxOn() const { return communication_.box == 1; }
+    // Told the hive's path the first time a registry write is refused.
+    using StoreRefusedHook = std::function<void(const std::string &hivePath)>;
+    void setStoreRefusedHook(StoreRefusedHook hook);
+    // The number of the scripts' configuration last written to the current
+    // controller, kept beside its driver parameters: 0 when the controller has no
+    // such place, -1 when nothing is stored there.
+    void storeConfigurationIndex(uint32_t index);
+    int32_t storedConfigurationIndex();
 
-    // The link this model talks through (the script link and firmware update use it).
-    link::ControllerLink &controllerLink() { return link_; }
+    // Without the driver, scripts reach the controllers' HID interfaces by their
+    // position among the HID devices; the boot loader has a product of its own.
+    int32_t hidControllerCount();
+    // Makes the HID interface at index (none for a negative index) the one the byte
+    // exchanges go to; its handle is opened afresh on the next exchange.
+    void selectHidController(int32_t index);
+    const std::string &controllerHidPath() const;
+    // An exchange with that HID interface, whatever the routing would choose.
+    int32_t exchangeHidBytes(const uint8_t *bytes, size_t count, uint8_t *reply,
+                             size_t &replyCapacity);
+    // Closes the HID and boot loader handles and switches to the boot loader when one
+    // is attached; true when one is.
+    bool findBootloader();
+    // See ControllerLink::readBootloaderAnswer.
+    bool readBootloaderAnswer(uint8_t *reply);
 
-    // Driver settings of the current controller and their pending changes. A value
-    // of 0xFFFFFFFF given to a setter leaves that value as it is.
+    // Driver settings of the current controller and their pending changes. A setter
+    // given kLeaveUnchanged (touchsettingsword.h) leaves that value as it is.
     void getTouchSettings(uint32_t &mode, uint32_t &sound) const;
     void setTouchSettings(uint32_t mode, uint32_t sound);
     void getRightClickSettings(uint32_t &area, uint32_t &delay, bool &enabled) const;
@@ -141,7 +174,7 @@ public:
     bool calibrationSent() const { return calibration_.calibrationSent; }
 
     // Displays and controller assignment.
-    int32_t displayCount() const { return static_cast<int32_t>(displayState_.list.size()); }
+    int32_t displayCount() const;
     const DisplayRecord *displayRecord(int32_t index) const;
     void setCurrentDisplay(int32_t index) { displayState_.current = index; }
     int32_t currentDisplay() const { return displayState_.current; }
@@ -160,6 +193,9 @@ private:
     // The display list half of refreshLists: the desktop's monitors and the
     // controllers whose display text names each.
     void refreshDisplayList();
+    // The key that holds "ConfigurationIndex": the controller's parameters key cut
+    // before its last backslash; empty without a current controller or a backslash.
+    std::string configurationKey() const;
     // Touch and click settings and their saved values to their initial values, and
     // the desktop's double-click values as the run finds them.
     void initialiseDriverSettings();
@@ -179,8 +215,8 @@ private:
     PlatformServices services_;
     std::unique_ptr<config::OptionStore> ownStore_;
     config::OptionStore &store_;
-    link::ControllerLink link_;
-    QWRegistry registry_;
+    std::unique_ptr<link::ControllerLink> link_;
+    std::unique_ptr<QWRegistry> registry_;
 
     // Controllers and selection: controllerselection.cpp (the list, the current
     // controller), configurationload.cpp (driver presence), identification.cpp and
@@ -227,9 +263,8 @@ private:
         bool rightClickEnabled = false;
         int32_t doubleClickWidth = 0;
         uint32_t doubleClickTime = 0;
-        // 141 with 2001 marks "no controller's settings loaded yet".
-        uint32_t savedDoubleClickWidth = 141;
-        uint32_t savedDoubleClickTime = 2001;
+        uint32_t savedDoubleClickWidth = kUnloadedDoubleClickWidth;
+        uint32_t savedDoubleClickTime = kUnloadedDoubleClickTime;
         int32_t savedTouchSound = -1;
         int32_t systemDoubleClickWidth = 0;
         uint32_t systemDoubleClickTime = 0;

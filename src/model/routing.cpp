@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "link/controllerlink.h"
 #include "link/linkresult.h"
+#include "model/controllerrecord.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::model {
@@ -13,9 +15,9 @@ int32_t QWDriverInterface::driverRequest(uint32_t code, uint8_t *buffer, uint32_
     }
     switch (record->kind) {
         case kSerialController:
-            return link_.serialDriverRequest(code, buffer, size);
+            return link_->serialDriverRequest(code, buffer, size);
         case kUsbController:
-            return link_.usbDriverRequest(code, buffer, size);
+            return link_->usbDriverRequest(code, buffer, size);
         default:
             return link::kLinkRequestFailed;
     }
@@ -32,7 +34,7 @@ int32_t QWDriverInterface::exchangeBytes(const uint8_t *bytes, size_t count, uin
         // padded with zeros rather than read past its end.
         uint8_t report[link::ControllerLink::kBootloaderReportSize] = {};
         std::memcpy(report, bytes, std::min(count, sizeof report));
-        return link_.bootloaderExchange(report, reply, replyCapacity);
+        return link_->bootloaderExchange(report, reply, replyCapacity);
     };
     if (selection_.current == -1 && !selection_.bootloaderMode) {
         return nothingExchanged(link::kLinkNothingToTalkTo);
@@ -51,14 +53,14 @@ int32_t QWDriverInterface::exchangeBytes(const uint8_t *bytes, size_t count, uin
         }
         switch (record->kind) {
             case kSerialController:
-                return link_.tunnelExchange(bytes, count, reply, replyCapacity);
+                return link_->tunnelExchange(bytes, count, reply, replyCapacity);
             case kUsbController:
-                return link_.hidExchange(bytes, count, reply, replyCapacity);
+                return link_->hidExchange(bytes, count, reply, replyCapacity);
             default:
                 return nothingExchanged(link::kLinkRequestFailed);
         }
     }
-    return link_.hidExchange(bytes, count, reply, replyCapacity);
+    return link_->hidExchange(bytes, count, reply, replyCapacity);
 }
 
 void QWDriverInterface::setReplyTimeout(uint16_t milliseconds) {
@@ -67,10 +69,26 @@ void QWDriverInterface::setReplyTimeout(uint16_t milliseconds) {
         return;
     }
     if (record->kind == kSerialController) {
-        link_.setTunnelReplyTimeout(milliseconds);
+        link_->setTunnelReplyTimeout(milliseconds);
     } else if (record->kind == kUsbController) {
-        link_.setHidReplyBudget(milliseconds);
+        link_->setHidReplyBudget(milliseconds);
     }
+}
+
+int32_t QWDriverInterface::hidReplyBudget() const {
+    return link_->hidReplyBudget();
+}
+
+void QWDriverInterface::setHidReplyBudget(int32_t milliseconds) {
+    link_->setHidReplyBudget(milliseconds);
+}
+
+uint16_t QWDriverInterface::tunnelReplyTimeout() const {
+    return link_->tunnelReplyTimeout();
+}
+
+void QWDriverInterface::setTunnelReplyTimeout(uint16_t milliseconds) {
+    link_->setTunnelReplyTimeout(milliseconds);
 }
 
 }  // namespace korvex::model

@@ -1,4 +1,6 @@
 #include "model/qwdriverinterface.h"
+#include "model/qwregistry.h"
+#include "platform/registry.h"
 #include "platform/registryoperation.h"
 
 namespace korvex::model {
@@ -20,8 +22,8 @@ uint32_t readGlobalOr(QWRegistry &registry, const char *name, uint32_t fallback)
 
 void QWDriverInterface::applyStoredDoubleClick() {
     const platform::RegistryOperation hiveOperation;
-    const uint32_t time = readGlobalOr(registry_, "dclktime", kDefaultDoubleClickTime);
-    const uint32_t width = readGlobalOr(registry_, "dclkwidth", kDefaultDoubleClickWidth);
+    const uint32_t time = readGlobalOr(*registry_, "dclktime", kDefaultDoubleClickTime);
+    const uint32_t width = readGlobalOr(*registry_, "dclkwidth", kDefaultDoubleClickWidth);
     settings_.systemDoubleClickWidth = static_cast<int32_t>(width);
     settings_.systemDoubleClickTime = time;
 }

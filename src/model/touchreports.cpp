@@ -5,6 +5,7 @@
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
 #include "model/calibrationpacket.h"
+#include "model/controllerrecord.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::model {

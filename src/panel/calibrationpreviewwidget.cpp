@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <array>
 
+#include "model/pointrecord.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::panel {

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "calscreen/calibrationwindow.h"
+#include "model/displayrecord.h"
+#include "model/pointset.h"
 #include "model/qwdriverinterface.h"
 #include "panel/calibrationoptionwidget.h"
 #include "panel/calibrationpreviewwidget.h"

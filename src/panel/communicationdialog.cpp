@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QPainter>
 
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
+#include "platform/displays.h"
 
 namespace korvex::panel {
 

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "model/controllerconfigurations.h"
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
 #include "panel/brandingresources.h"
 #include "panel/calibrationtab.h"
@@ -14,6 +16,7 @@
 #include "panel/modifiedfrequency.h"
 #include "panel/multiplecontrollerdialog.h"
 #include "panel/screenselectionwidget.h"
+#include "platform/displays.h"
 #include "ui_screenselection.h"
 
 namespace korvex::panel {

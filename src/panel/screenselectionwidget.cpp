@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
 #include "panel/selectcontroller.h"
+#include "platform/displays.h"
 
 namespace korvex::panel {
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
 #include "ui_selectcontroller.h"
 

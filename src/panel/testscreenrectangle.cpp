@@ -4,7 +4,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
+#include "platform/displays.h"
 
 namespace korvex::panel {
 

@@ -1,7 +1,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/controllerrecord.h"
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
+#include "model/touchsettingsword.h"
 #include "script/jxtinterfacelua.h"
 #include "script/publishedfunctions.h"
 #include "script/scriptarguments.h"
@@ -12,11 +15,13 @@ namespace {
 
 constexpr int kDriverMissing = -3;
 constexpr int kFailure = -1;
-constexpr uint32_t kLeaveUnchanged = 0xFFFFFFFF;
+using model::kLeaveUnchanged;
 
 // Script values 0, 1 and 2 and the driver values they stand for.
-constexpr uint32_t kTouchModes[] = {0, 0x10000000, 16};
-constexpr uint32_t kTouchSounds[] = {0, 0x400000, 0x40000000};
+constexpr uint32_t kTouchModes[] = {model::kTouchModeNormal, model::kTouchModeDown,
+                                    model::kTouchModeUp};
+constexpr uint32_t kTouchSounds[] = {model::kTouchSoundOff, model::kTouchSoundLegacyBeep,
+                                     model::kTouchSoundSystemEvent};
 
 int pushNumber(lua_State *state, lua_Integer number) {
     lua_pushinteger(state, number);
@@ -130,7 +135,7 @@ int Lua_GetDisplayIndex(lua_State *state) {
     return pushNumber(state, hasCurrentController(deviceModel) ? -2 : kFailure);
 }
 
-// Stores the touch mode and sound (0xFFFFFFFF leaves one as it is) and applies them.
+// Stores the touch mode and sound (kLeaveUnchanged leaves one as it is) and applies them.
 int applyTouchSettings(lua_State *state, uint32_t mode, uint32_t sound) {
     model::QWDriverInterface &deviceModel = modelOf(state);
     deviceModel.setTouchSettings(mode, sound);
@@ -177,7 +182,7 @@ int Lua_DisableBeep(lua_State *state) {
     if (!modelOf(state).isDriverPresent()) {
         return pushNumber(state, kDriverMissing);
     }
-    return applyTouchSettings(state, kLeaveUnchanged, 0);
+    return applyTouchSettings(state, kLeaveUnchanged, model::kTouchSoundOff);
 }
 
 int Lua_EnableBeep(lua_State *state) {

@@ -1,5 +1,6 @@
 #include "script/jxtinterfacelua.h"
 
+#include <QtGlobal>
 #include <utility>
 
 #include "script/dumpstack.h"
@@ -114,6 +115,7 @@ lua_Number JXTInterfaceLua::callHandler(const char *name,
     }
     const int base = lua_gettop(state_);
     lua_getglobal(state_, name);
+    const int handlerType = lua_type(state_, -1);
     for (const lua_Integer argument : arguments) {
         lua_pushinteger(state_, argument);
     }
@@ -121,6 +123,12 @@ lua_Number JXTInterfaceLua::callHandler(const char *name,
     if (lua_pcallk(state_, static_cast<int>(arguments.size()), 1, 0, 0, nullptr) == LUA_OK) {
         result = lua_tonumberx(state_, -1, nullptr);
     } else {
+        // Lua's message for a call of what is no function names nothing, and the
+        // report on standard output keeps that message as it is.
+        if (handlerType != LUA_TFUNCTION) {
+            qWarning("JXTInterfaceLua::callHandler: the script has no handler %s (a %s value)",
+                     name, lua_typename(state_, handlerType));
+        }
         reportError();
     }
     lua_settop(state_, base);

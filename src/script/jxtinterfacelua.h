@@ -59,7 +59,8 @@ public:
 
     // Calls a global function of the script in protected mode with number arguments.
     // A function that is missing or raises an error is reported like a script error
-    // and gives 0; so does a call without a state.
+    // and gives 0; so does a call without a state. A missing one is also named on
+    // the toolkit's warning channel.
     lua_Number callHandler(const char *name, std::initializer_list<lua_Integer> arguments);
 
 private:

@@ -6,14 +6,12 @@
 #include <limits>
 
 #include "model/qwdriverinterface.h"
-#include "platform/registry.h"
 #include "script/jxtinterfacelua.h"
 
 namespace korvex::script {
 
 namespace {
 
-constexpr const char *kConfigurationIndexValue = "ConfigurationIndex";
 constexpr uint16_t kConfigurationReplyTimeoutMs = 4000;
 
 // A handler's number as an int; what no int can hold (NaN, huge) is cut to the range.
@@ -74,25 +72,12 @@ void ScriptConfigurations::setConfigValueString(int32_t index, const std::string
     (which == 0 ? record.valueText : record.customValueText) = text;
 }
 
-std::string ScriptConfigurations::configurationKey() const {
-    const model::ControllerRecord *controller = host_.deviceModel().currentControllerRecord();
-    if (controller == nullptr) {
-        return {};
-    }
-    const size_t cut = controller->parametersKey.rfind('\\');
-    return cut == std::string::npos ? std::string() : controller->parametersKey.substr(0, cut);
-}
-
 void ScriptConfigurations::sendRAMConfigValues(int32_t index) {
     if (!isListed(index)) {
         return;
     }
     model::QWDriverInterface &deviceModel = host_.deviceModel();
-    const std::string key = configurationKey();
-    if (!key.empty()) {
-        deviceModel.registry().WriteDWORDValue(key, kConfigurationIndexValue,
-                                               static_cast<uint32_t>(index), true);
-    }
+    deviceModel.storeConfigurationIndex(static_cast<uint32_t>(index));
     deviceModel.setReplyTimeout(kConfigurationReplyTimeoutMs);
 
     const ConfigurationRecord &record = configurations_[static_cast<size_t>(index)];
@@ -176,16 +161,7 @@ int32_t ScriptConfigurations::isCustom() {
 }
 
 int32_t ScriptConfigurations::storedConfigurationIndex() {
-    const std::string key = configurationKey();
-    if (key.empty()) {
-        return 0;
-    }
-    uint32_t value = 0;
-    if (host_.deviceModel().registry().ReadDWORDValue(platform::registry_type::kDWord, key,
-                                                      kConfigurationIndexValue, value) != 0) {
-        return -1;
-    }
-    return static_cast<int32_t>(value);
+    return host_.deviceModel().storedConfigurationIndex();
 }
 
 void ScriptConfigurations::readConfiguration(int32_t index) {

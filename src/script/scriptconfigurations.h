@@ -77,9 +77,6 @@ private:
     // Hands each configured value, or its read-back, to the script.
     void report(int32_t index, bool readBack);
     bool handlerAcceptsCurrentController();
-    // The key that holds "ConfigurationIndex": the controller's parameters key cut
-    // before its last backslash; empty without a current controller or a backslash.
-    std::string configurationKey() const;
 
     JXTInterfaceLua &host_;
     std::vector<ConfigurationRecord> configurations_;

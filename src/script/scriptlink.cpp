@@ -5,7 +5,6 @@
 
 #include "link/ioctlcodes.h"
 #include "link/littleendian.h"
-#include "link/usbids.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::script {
@@ -36,14 +35,13 @@ uint8_t ScriptLink::sendByte(uint8_t byte) {
 }
 
 uint8_t ScriptLink::sendByteWaiting(uint8_t byte, uint16_t waitMs) {
-    link::ControllerLink &link = deviceModel_.controllerLink();
-    const int32_t hidBudget = link.hidReplyBudget();
-    const uint16_t tunnelTimeout = link.tunnelReplyTimeout();
-    link.setHidReplyBudget(std::max<int32_t>(hidBudget, waitMs));
-    link.setTunnelReplyTimeout(std::max(tunnelTimeout, waitMs));
+    const int32_t hidBudget = deviceModel_.hidReplyBudget();
+    const uint16_t tunnelTimeout = deviceModel_.tunnelReplyTimeout();
+    deviceModel_.setHidReplyBudget(std::max<int32_t>(hidBudget, waitMs));
+    deviceModel_.setTunnelReplyTimeout(std::max(tunnelTimeout, waitMs));
     const uint8_t reply = sendByte(byte);
-    link.setHidReplyBudget(hidBudget);
-    link.setTunnelReplyTimeout(tunnelTimeout);
+    deviceModel_.setHidReplyBudget(hidBudget);
+    deviceModel_.setTunnelReplyTimeout(tunnelTimeout);
     return reply;
 }
 
@@ -52,14 +50,13 @@ int32_t ScriptLink::open() {
         deviceModel_.refreshLists();
         return deviceModel_.controllerCount();
     }
-    link::ControllerLink &link = deviceModel_.controllerLink();
-    if (!deviceModel_.isBootloaderMode() && !link.controllerHidPath().empty()) {
+    if (!deviceModel_.isBootloaderMode() && !deviceModel_.controllerHidPath().empty()) {
         // Wakes the controller's byte protocol; the answer does not matter.
         uint8_t reply[kByteReplySize] = {};
         size_t capacity = sizeof reply;
-        link.hidExchange(&kFirmwareVersionCommand, 1, reply, capacity);
+        deviceModel_.exchangeHidBytes(&kFirmwareVersionCommand, 1, reply, capacity);
     }
-    return static_cast<int32_t>(link.hidDeviceCount(link::kControllerProductId));
+    return deviceModel_.hidControllerCount();
 }
 
 int32_t ScriptLink::close() {
@@ -72,11 +69,7 @@ int32_t ScriptLink::currentController() {
 
 int32_t ScriptLink::selectController(int32_t index) {
     if (!deviceModel_.isDriverPresent()) {
-        link::ControllerLink &link = deviceModel_.controllerLink();
-        link.setControllerHidPath(
-            index >= 0 ? link.hidDevicePath(link::kControllerProductId, static_cast<size_t>(index))
-                       : std::string());
-        link.closeHidHandle();
+        deviceModel_.selectHidController(index);
     }
     deviceModel_.selectController(index, true, true);
     return 0;
@@ -86,8 +79,7 @@ int32_t ScriptLink::controllerCount() {
     if (deviceModel_.isDriverPresent()) {
         return deviceModel_.controllerCount();
     }
-    return static_cast<int32_t>(
-        deviceModel_.controllerLink().hidDeviceCount(link::kControllerProductId));
+    return deviceModel_.hidControllerCount();
 }
 
 uint32_t ScriptLink::driverReady() {
@@ -106,8 +98,7 @@ void ScriptLink::sendReport(const uint8_t *report, uint8_t *reply) {
 }
 
 bool ScriptLink::readReportAnswer(uint8_t *reply) {
-    return deviceModel_.isBootloaderMode() &&
-           deviceModel_.controllerLink().readBootloaderAnswer(reply);
+    return deviceModel_.isBootloaderMode() && deviceModel_.readBootloaderAnswer(reply);
 }
 
 size_t ScriptLink::commandLength(const uint8_t *command) {
@@ -145,12 +136,7 @@ bool ScriptLink::writeRam(uint8_t first, uint8_t second) {
 }
 
 int32_t ScriptLink::findBootloader() {
-    link::ControllerLink &link = deviceModel_.controllerLink();
-    link.closeHidHandle();
-    link.closeBootloaderHandle();
-    const bool present = link.hidDeviceCount(link::kBootloaderProductId) > 0;
-    deviceModel_.setBootloaderMode(present);
-    return present ? 1 : 0;
+    return deviceModel_.findBootloader() ? 1 : 0;
 }
 
 }  // namespace korvex::script

@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
 #include "model/touchsettingsword.h"
 #include "panel/clicksettingstab.h"

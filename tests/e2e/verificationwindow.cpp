@@ -7,6 +7,7 @@
 
 #include "app/calibrationrun.h"
 #include "calscreen/calibrationwindow.h"
+#include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
 #include "platform/displays.h"
 #include "platform/driverdevice.h"

@@ -6,7 +6,9 @@
 
 #include "calibrationpoint.h"
 #include "emulatedmodel.h"
+#include "model/calibrationkind.h"
 #include "model/calibrationpacket.h"
+#include "model/controllerrecord.h"
 #include "platform/registry.h"
 
 namespace korvex::test {

@@ -10,6 +10,7 @@
 #include "link/ioctlcodes.h"
 #include "link/littleendian.h"
 #include "link/usbids.h"
+#include "model/calibrationkind.h"
 #include "model/calibrationpacket.h"
 #include "modelfixture.h"
 #include "platform/registry.h"

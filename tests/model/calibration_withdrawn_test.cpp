@@ -2,6 +2,8 @@
 
 #include "config/optiondatastructure.h"
 #include "config/optionfilewriter.h"
+#include "model/pointrecord.h"
+#include "model/pointset.h"
 #include "modelfixture.h"
 
 namespace korvex::test {

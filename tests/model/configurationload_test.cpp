@@ -5,6 +5,7 @@
 
 #include "config/optiondatastructure.h"
 #include "config/optionfilewriter.h"
+#include "config/optionstore.h"
 #include "modelfixture.h"
 
 namespace korvex::test {

@@ -5,6 +5,9 @@
 
 #include "emulatedmodel.h"
 #include "link/ioctlcodes.h"
+#include "model/controllerrecord.h"
+#include "model/displayrecord.h"
+#include "model/driverarea.h"
 
 namespace korvex::test {
 namespace {

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "emulatedmodel.h"
+#include "model/controllerrecord.h"
+#include "model/qwregistry.h"
 #include "model/touchsettingsword.h"
 
 namespace korvex::test {
@@ -106,7 +108,7 @@ TEST_F(DriverSettingsEmulatedTest, EepromUseReachesEveryParametersKey) {
     for (int index = 0; index < 2; ++index) {
         SCOPED_TRACE(index);
         uint32_t value = 0;
-        EXPECT_EQ(0, deviceModel.registry().ReadDWORDValue(
+        EXPECT_EQ(0, model::QWRegistry(*hive_).ReadDWORDValue(
                          platform::registry_type::kDWord,
                          deviceModel.controllerRecord(index)->parametersKey, "EEEnable", value));
         EXPECT_EQ(1u, value);

@@ -5,6 +5,7 @@
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
 #include "link/littleendian.h"
+#include "model/qwregistry.h"
 #include "model/touchsettingsword.h"
 #include "modelfixture.h"
 
@@ -107,7 +108,7 @@ protected:
 
     uint32_t registryValue(const char *key, const char *name) {
         uint32_t value = 0;
-        model_->registry().ReadDWORDValue(platform::registry_type::kDWord, key, name, value);
+        model::QWRegistry(hive_).ReadDWORDValue(platform::registry_type::kDWord, key, name, value);
         return value;
     }
 

@@ -4,6 +4,7 @@
 
 #include "emulatedmodel.h"
 #include "link/usbids.h"
+#include "model/controllerrecord.h"
 
 namespace korvex::test {
 namespace {
@@ -66,11 +67,9 @@ TEST_F(EnumerationTest, FindsTheHidInterfaceOfEachUsbController) {
     ASSERT_TRUE(emulator_.isRunning()) << emulator_.error();
     model::QWDriverInterface &deviceModel = build();
     ASSERT_EQ(0, deviceModel.selectController(2, false, true));
-    EXPECT_NE(std::string::npos,
-              deviceModel.controllerLink().controllerHidPath().find("7&1c0ffee1&0"));
+    EXPECT_NE(std::string::npos, deviceModel.controllerHidPath().find("7&1c0ffee1&0"));
     ASSERT_EQ(0, deviceModel.selectController(3, false, true));
-    EXPECT_NE(std::string::npos,
-              deviceModel.controllerLink().controllerHidPath().find("7&1beef002&0"));
+    EXPECT_NE(std::string::npos, deviceModel.controllerHidPath().find("7&1beef002&0"));
 }
 
 TEST_F(EnumerationTest, IdentifiesControllersOverEveryPath) {

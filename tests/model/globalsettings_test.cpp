@@ -2,6 +2,7 @@
 
 #include "config/optiondatastructure.h"
 #include "config/optionfile.h"
+#include "model/qwregistry.h"
 #include "modelfixture.h"
 
 namespace korvex::test {
@@ -173,7 +174,7 @@ TEST_F(CommunicationTest, AdvancedViewIsWrittenOnlyUnderAnExistingKey) {
     seedHive(kGlobalSection);
     deviceModel.setAdvancedView(true);
     uint32_t value = 0;
-    EXPECT_EQ(0, deviceModel.registry().ReadDWORDValue(
+    EXPECT_EQ(0, model::QWRegistry(hive_).ReadDWORDValue(
                      4, "SOFTWARE\\Quillmoor\\CurrentVersion\\Global", "advancedView", value));
     EXPECT_EQ(1u, value);
 }

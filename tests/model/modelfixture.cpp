@@ -22,7 +22,7 @@ std::shared_ptr<FakeHidDeviceState> ModelFixture::currentHidController() {
     auto controller = hid_.addDevice(kControllerPath, link::kControllerProductId);
     model::QWDriverInterface &deviceModel = model_ ? *model_ : build();
     EXPECT_FALSE(deviceModel.isDriverPresent());
-    deviceModel.controllerLink().setControllerHidPath(kControllerPath);
+    deviceModel.selectHidController(0);
     deviceModel.selectController(0, false, false);
     return controller;
 }

@@ -51,11 +51,11 @@ TEST_F(RoutingTest, ReplyTimeoutFollowsTheCurrentControllersKind) {
     model::QWDriverInterface &deviceModel = build();
     ASSERT_EQ(1, deviceModel.controllerCount());
     deviceModel.setReplyTimeout(80);
-    EXPECT_EQ(50, deviceModel.controllerLink().hidReplyBudget());
+    EXPECT_EQ(50, deviceModel.hidReplyBudget());
     deviceModel.selectController(0, false, false);
     deviceModel.setReplyTimeout(80);
-    EXPECT_EQ(80, deviceModel.controllerLink().hidReplyBudget());
-    EXPECT_EQ(50, deviceModel.controllerLink().tunnelReplyTimeout());
+    EXPECT_EQ(80, deviceModel.hidReplyBudget());
+    EXPECT_EQ(50, deviceModel.tunnelReplyTimeout());
 }
 
 }  // namespace

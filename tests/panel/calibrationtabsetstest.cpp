@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "calibrationpage.h"
+#include "model/pointset.h"
 #include "panel/calibrationoptionwidget.h"
 
 using korvex::test::CalibrationPage;

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "model/qwdriverinterface.h"
+#include "model/qwregistry.h"
 #include "panel/communicationdialog.h"
+#include "platform/registry.h"
 #include "screenmodel.h"
 
 using korvex::panel::centredCorner;
@@ -34,10 +36,12 @@ protected:
 };
 
 // The device model reads the box setting at start; the tests change it afterwards.
-void setCommunicationBox(korvex::model::QWDriverInterface &model, uint32_t on) {
-    model.registry().WriteDWORDValue(kGlobalKey, "CommDlg", on, false);
-    model.registry().WriteDWORDValue(kGlobalKey, "CommDlgDelay", 0, false);
-    model.loadCommunicationSettings();
+void setCommunicationBox(ScreenModel &world, uint32_t on) {
+    const korvex::platform::RegistryHive hive(world.emulator().registryPath());
+    korvex::model::QWRegistry registry(hive);
+    registry.WriteDWORDValue(kGlobalKey, "CommDlg", on, false);
+    registry.WriteDWORDValue(kGlobalKey, "CommDlgDelay", 0, false);
+    world.model().loadCommunicationSettings();
 }
 
 }  // namespace
@@ -96,7 +100,7 @@ private slots:
         QFETCH(int, shown);
         ScreenModel world(kOneControllerEach);
         QVERIFY2(world.error().empty(), world.error().c_str());
-        setCommunicationBox(world.model(), setting);
+        setCommunicationBox(world, setting);
         communicationDialog box(nullptr, &world.model());
         ShowRecorder recorder;
         box.installEventFilter(&recorder);

@@ -13,6 +13,7 @@
 
 #include "fakeconfigurations.h"
 #include "model/qwdriverinterface.h"
+#include "model/qwregistry.h"
 #include "model/touchsettingsword.h"
 #include "panel/clicksettingstab.h"
 #include "panel/edgeaccelerationtab.h"
@@ -21,6 +22,7 @@
 #include "panel/toolstab.h"
 #include "panel/touchsettings.h"
 #include "panelworld.h"
+#include "platform/registry.h"
 #include "screenmodel.h"
 
 using korvex::panel::TabDialog;
@@ -41,8 +43,9 @@ public:
             return;
         }
         model::QWDriverInterface &deviceModel = world.model();
-        deviceModel.registry().WriteDWORDValue("SOFTWARE\\Quillmoor\\CurrentVersion\\Global",
-                                               "CommDlgDelay", 0, false);
+        const korvex::platform::RegistryHive hive(world.emulator().registryPath());
+        model::QWRegistry(hive).WriteDWORDValue("SOFTWARE\\Quillmoor\\CurrentVersion\\Global",
+                                                "CommDlgDelay", 0, false);
         deviceModel.loadCommunicationSettings();
         deviceModel.globalSettings()->advancedView = true;
         deviceModel.globalSettings()->toolsPane = toolsPane;

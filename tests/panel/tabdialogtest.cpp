@@ -8,12 +8,14 @@
 
 #include "link/ioctlcodes.h"
 #include "model/qwdriverinterface.h"
+#include "model/qwregistry.h"
 #include "panel/calibrationtab.h"
 #include "panel/controlpanel.h"
 #include "panel/screenselectiontab.h"
 #include "panel/screenselectionwidget.h"
 #include "panel/tabdialog.h"
 #include "panelworld.h"
+#include "platform/registry.h"
 #include "screenmodel.h"
 
 using korvex::panel::TabDialog;
@@ -47,9 +49,10 @@ const char *const kControllerOnFirstDisplay = R"({"controllers": [
 ]})";
 
 // No pause around the driver traffic: the tests have no wait box to show.
-void withoutCommunicationDelay(korvex::model::QWDriverInterface &model) {
-    model.registry().WriteDWORDValue(kGlobalKey, "CommDlgDelay", 0, false);
-    model.loadCommunicationSettings();
+void withoutCommunicationDelay(ScreenModel &world) {
+    const korvex::platform::RegistryHive hive(world.emulator().registryPath());
+    korvex::model::QWRegistry(hive).WriteDWORDValue(kGlobalKey, "CommDlgDelay", 0, false);
+    world.model().loadCommunicationSettings();
 }
 
 QString touchSettings(ScreenModel &world, int controller, const char *copy) {
@@ -185,7 +188,7 @@ private slots:
     void applyWaitsForASettingsChangeAndAppliesIt() {
         ScreenModel world(kOneControllerEach);
         REQUIRE_WORLD(world);
-        withoutCommunicationDelay(world.model());
+        withoutCommunicationDelay(world);
         changeTouchMode(world.model());
         TabDialog dialog(nullptr, &world.model());
         QVERIFY2(!dialog.applyButton()->isEnabled(), "Apply starts disabled whatever is pending");
@@ -205,7 +208,7 @@ private slots:
     void okStoresWhatWasApplied() {
         ScreenModel world(kOneControllerEach);
         REQUIRE_WORLD(world);
-        withoutCommunicationDelay(world.model());
+        withoutCommunicationDelay(world);
         TabDialog dialog(nullptr, &world.model());
         changeTouchMode(world.model());
         dialog.show();
@@ -220,7 +223,7 @@ private slots:
     void cancelRestoresTheStoredSettings() {
         ScreenModel world(kOneControllerEach);
         REQUIRE_WORLD(world);
-        withoutCommunicationDelay(world.model());
+        withoutCommunicationDelay(world);
         TabDialog dialog(nullptr, &world.model());
         changeTouchMode(world.model());
         dialog.show();

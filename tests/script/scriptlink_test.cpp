@@ -20,12 +20,12 @@ protected:
 TEST_F(ScriptLinkTest, SelectingByPositionChoosesTheHidDevice) {
     EXPECT_EQ(1, scriptLink_.controllerCount());
     EXPECT_EQ(0, scriptLink_.selectController(0));
-    EXPECT_EQ(kControllerPath, model_->controllerLink().controllerHidPath());
+    EXPECT_EQ(kControllerPath, model_->controllerHidPath());
     EXPECT_EQ(0, scriptLink_.currentController());
     controller_->replyFor = [](uint8_t command) { return command + 1; };
     EXPECT_EQ(0x57, scriptLink_.sendByte(0x56));
     scriptLink_.selectController(1);
-    EXPECT_EQ("", model_->controllerLink().controllerHidPath());
+    EXPECT_EQ("", model_->controllerHidPath());
     // With no device to talk to the preset reply comes back.
     EXPECT_EQ(0xCC, scriptLink_.sendByte(0x56));
 }
@@ -43,8 +43,8 @@ TEST_F(ScriptLinkTest, AByteWithALongerWaitGetsALateAnswerAndKeepsTheTimeOut) {
     EXPECT_EQ(0xFF, scriptLink_.sendByte(0x42));
     busyForASecond();
     EXPECT_EQ(0x06, scriptLink_.sendByteWaiting(0x42, 2500));
-    EXPECT_EQ(model_->controllerLink().hidReplyBudget(), 50);
-    EXPECT_EQ(model_->controllerLink().tunnelReplyTimeout(), 50);
+    EXPECT_EQ(model_->hidReplyBudget(), 50);
+    EXPECT_EQ(model_->tunnelReplyTimeout(), 50);
 }
 
 TEST_F(ScriptLinkTest, OpeningWakesTheChosenController) {
