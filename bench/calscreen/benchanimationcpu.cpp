@@ -61,13 +61,13 @@ private:
     }
 
     void press() {
-        target_ = screen_->targetIndex();
+        target_ = screen_->session().targetIndex();
         world_.emulator().press(0, 1000 + 500 * target_, 1000);
         QTimer::singleShot(kHoldMs, [this] { world_.emulator().release(0); });
     }
 
     void checkTarget() {
-        if (screen_->targetIndex() == target_ && !screen_->isFinished()) {
+        if (screen_->session().targetIndex() == target_ && !screen_->session().isFinished()) {
             return;
         }
         if (--targetsLeft_ == 0) {
@@ -75,7 +75,7 @@ private:
             application_.quit();
             return;
         }
-        if (screen_->isFinished()) {
+        if (screen_->session().isFinished()) {
             buildScreen();
         }
         press();

@@ -11,6 +11,7 @@
 
 #include "benchsupport.h"
 #include "calscreen/calibrationwidget.h"
+#include "calscreen/imageshrinker.h"
 #include "holdfigures.h"
 #include "screenmodel.h"
 
@@ -34,21 +35,24 @@ Hold measureOneHold(QApplication &application, calibrationWidget &screen,
     Hold hold;
     double firstRead = -1.0;
     bool lifted = false;
-    const int target = screen.targetIndex();
+    const korvex::calscreen::CalibrationSession &session = screen.session();
+    const korvex::calscreen::imageShrinker *shrinker =
+        screen.findChild<korvex::calscreen::imageShrinker *>("target");
+    const int target = session.targetIndex();
     QElapsedTimer clock;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (firstRead < 0.0 && screen.target()->isShrinking()) {
+        if (firstRead < 0.0 && shrinker->isShrinking()) {
             firstRead = elapsed;
         }
-        if (!lifted && screen.target()->isFullyShrunk()) {
+        if (!lifted && shrinker->isFullyShrunk()) {
             hold.fromTouchDown = elapsed;
             hold.fromFirstRead = elapsed - firstRead;
             lifted = emulator.release(0);
         }
-        if (screen.targetIndex() != target || screen.isFinished()) {
+        if (session.targetIndex() != target || session.isFinished()) {
             application.quit();
         }
     });

@@ -4,13 +4,20 @@
 
 #include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
+#include "model/touchreport.h"
 #include "ui_selectcontroller.h"
 
 namespace korvex::panel {
 
 namespace {
-constexpr int pollInterval = 50;
+
+// With no controller current yet the scan starts at the first one.
+int firstToScan(const model::QWDriverInterface &deviceModel) {
+    const int current = deviceModel.currentController();
+    return current >= 0 && current < deviceModel.controllerCount() ? current : 0;
 }
+
+}  // namespace
 
 SelectController::SelectController(QWidget *parent, model::QWDriverInterface *deviceModel,
                                    int display)
@@ -18,13 +25,12 @@ SelectController::SelectController(QWidget *parent, model::QWDriverInterface *de
       ui_(std::make_unique<Ui::SelectController>()),
       deviceModel_(deviceModel),
       display_(display),
-      pollIndex_(deviceModel->currentController()),
       initialController_(deviceModel->currentController()),
-      controllerCount_(deviceModel->controllerCount()) {
+      scan_(*deviceModel, firstToScan(*deviceModel)) {
     ui_->setupUi(this);
     deviceModel_->enterCalibrationMode(true);
     connect(&pollTimer_, &QTimer::timeout, this, &SelectController::timeoutPollControllerState);
-    pollTimer_.start(pollInterval);
+    pollTimer_.start(calscreen::ControllerScan::pollInterval);
     const model::DisplayRecord *record = deviceModel_->displayRecord(display_);
     const int number = record != nullptr ? record->number : display_;
     ui_->label->setText(
@@ -39,23 +45,18 @@ SelectController::~SelectController() {
     if (cancelled_) {
         deviceModel_->selectController(initialController_, false, true);
     } else {
-        deviceModel_->selectController(pollIndex_, true, true);
+        deviceModel_->selectController(scan_.index(), true, true);
     }
 }
 
 void SelectController::timeoutPollControllerState() {
-    if (controllerCount_ <= 0) {
+    if (scan_.controllerCount() <= 0) {
         return;
     }
-    // With no controller current yet the scan starts at the first one.
-    if (pollIndex_ < 0 || pollIndex_ >= controllerCount_) {
-        pollIndex_ = 0;
-    }
-    deviceModel_->selectController(pollIndex_, false, true);
-    const model::TouchReport report = deviceModel_->readTouchReport(model::kRawReport);
+    const model::TouchReport report = scan_.read(model::kRawReport);
     if (report.valid) {
         if (report.state == 0 && validReports_ >= reportThreshold) {
-            deviceModel_->assignControllerToDisplay(pollIndex_, display_);
+            deviceModel_->assignControllerToDisplay(scan_.index(), display_);
             cancelled_ = false;
             pollTimer_.stop();
             close();
@@ -63,7 +64,7 @@ void SelectController::timeoutPollControllerState() {
         }
         ++validReports_;
     }
-    pollIndex_ = (pollIndex_ + 1) % controllerCount_;
+    scan_.advance();
 }
 
 }  // namespace korvex::panel

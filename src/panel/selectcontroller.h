@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "calscreen/controllerscan.h"
+
 namespace Ui {
 class SelectController;
 }
@@ -28,7 +30,7 @@ public:
 
     bool isCancelled() const { return cancelled_; }
     int validReports() const { return validReports_; }
-    int pollIndex() const { return pollIndex_; }
+    int pollIndex() const { return scan_.index(); }
 
 public slots:
     void timeoutPollControllerState();
@@ -37,9 +39,8 @@ private:
     std::unique_ptr<Ui::SelectController> ui_;
     model::QWDriverInterface *deviceModel_;
     int display_;
-    int pollIndex_;
     int initialController_;
-    int controllerCount_;
+    calscreen::ControllerScan scan_;
     int validReports_ = 0;
     bool cancelled_ = true;
     QTimer pollTimer_;

@@ -177,10 +177,10 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("CalWindow"));
         QCOMPARE(window->geometry(), QRect(1000, 0, 1280, 1024));
         korvex::calscreen::calibrationWidget *screen = page.tab->calibrationScreen();
-        QCOMPARE(screen->pointCount(), 9);
-        QCOMPARE(screen->inset(), 2);
-        QCOMPARE(screen->calibrationMode(), CalibrationMode::Linearization);
-        QVERIFY(screen->isVerificationEnabled());
+        QCOMPARE(screen->session().pointCount(), 9);
+        QCOMPARE(screen->session().inset(), 2);
+        QCOMPARE(screen->session().calibrationMode(), CalibrationMode::Linearization);
+        QVERIFY(screen->session().isVerificationEnabled());
 
         emit screen->calibrationAccepted();
         QCOMPARE(accepted.count(), 1);

@@ -329,8 +329,8 @@ private slots:
         QVERIFY(window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("CalWindow"));
         QCOMPARE(window->geometry(), QRect(1000, 0, 800, 600));
-        QCOMPARE(screen->pointCount(), 4);
-        QVERIFY(screen->isVerificationEnabled());
+        QCOMPARE(screen->session().pointCount(), 4);
+        QVERIFY(screen->session().isVerificationEnabled());
         QVERIFY(!page.picture()->isAutoCalibrationRunning());
         window->close();
     }

@@ -236,10 +236,10 @@ private slots:
     void theCalibrationScreenIsInTheRunLanguage() {
         korvex::test::CalibrationScreenRun run;
         REQUIRE_BUILT(run, 4, true);
-        QCOMPARE(run.screen->target()->labelText(), inRunLanguage("PRESS", "DRÜCKEN"));
+        QCOMPARE(run.target()->labelText(), inRunLanguage("PRESS", "DRÜCKEN"));
         QCOMPARE(run.screen->timeOutText(), inRunLanguage("TimeOut: 10", "Restzeit: 10"));
         QVERIFY(run.touchAllTargets(0));
-        QVERIFY(run.screen->isVerificationStage());
+        QVERIFY(run.session().isVerificationStage());
         QCOMPARE(run.screen->findChild<QPushButton *>("cancelButton")->text(),
                  inRunLanguage("Cancel (90)", "Abbrechen (90)"));
         QCOMPARE(run.screen->findChild<QPushButton *>("acceptButton")->text(),
