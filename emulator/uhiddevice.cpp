@@ -170,16 +170,18 @@ void UhidDevice::answer(const uhid_event &event) {
     }
 }
 
+bool UhidDevice::isCommandReport(uint8_t type, uint8_t number) const {
+    return type == UHID_FEATURE_REPORT && number == kUnnumbered &&
+           device_.type == HubDevice::Type::Interface;
+}
+
 void UhidDevice::answerGetReport(const uhid_event &event) {
     const uint32_t id = event.u.get_report.id;
-    const uint8_t number = event.u.get_report.rnum;
-    const uint8_t type = event.u.get_report.rtype;
     auto reply = std::make_unique<uhid_event>();
     reply->type = UHID_GET_REPORT_REPLY;
     reply->u.get_report_reply.id = id;
     reply->u.get_report_reply.err = EIO;
-    if (type == UHID_FEATURE_REPORT && number == kUnnumbered &&
-        device_.type == HubDevice::Type::Interface) {
+    if (isCommandReport(event.u.get_report.rtype, event.u.get_report.rnum)) {
         std::vector<uint8_t> report(kCommandReportBytes, 0);
         std::string error;
         const int read = world_.hubGetFeature(device_, report, error);
@@ -195,15 +197,12 @@ void UhidDevice::answerGetReport(const uhid_event &event) {
 
 void UhidDevice::answerSetReport(const uhid_event &event) {
     const uint32_t id = event.u.set_report.id;
-    const uint8_t number = event.u.set_report.rnum;
-    const uint8_t type = event.u.set_report.rtype;
     const size_t size = std::min<size_t>(event.u.set_report.size, UHID_DATA_MAX);
     auto reply = std::make_unique<uhid_event>();
     reply->type = UHID_SET_REPORT_REPLY;
     reply->u.set_report_reply.id = id;
     reply->u.set_report_reply.err = EIO;
-    if (type == UHID_FEATURE_REPORT && number == kUnnumbered &&
-        device_.type == HubDevice::Type::Interface) {
+    if (isCommandReport(event.u.set_report.rtype, event.u.set_report.rnum)) {
         const std::vector<uint8_t> report(event.u.set_report.data, event.u.set_report.data + size);
         std::string error;
         if (world_.hubSendFeature(device_, report, error) >= 0) {

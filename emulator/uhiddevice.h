@@ -44,6 +44,9 @@ private:
     // Answers the events received, in order.
     void serve();
     void answer(const uhid_event &event);
+    // The command byte's feature report of a running controller: the only report the
+    // kernel may get or set; anything else, and a boot loader's feature reports, fail.
+    bool isCommandReport(uint8_t type, uint8_t number) const;
     void answerGetReport(const uhid_event &event);
     void answerSetReport(const uhid_event &event);
     void takeOutputReport(const uhid_event &event);
