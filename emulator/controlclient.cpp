@@ -1,6 +1,6 @@
 #include "controlclient.h"
 
-#include "platform/emulatorcontrol.h"
+#include "platform/system/emulatorcontrol.h"
 
 namespace korvex::emu {
 

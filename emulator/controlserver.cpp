@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/wire.h"
+#include "platform/system/wire.h"
 #include "requestlogstream.h"
 #include "servers.h"
 #include "world.h"

@@ -7,7 +7,7 @@
 #include <strings.h>
 #include <QJsonArray>
 
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "world.h"
 
 namespace korvex::emu {

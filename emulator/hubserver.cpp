@@ -1,8 +1,8 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/hubprotocol.h"
-#include "platform/wire.h"
+#include "platform/hid/hubprotocol.h"
+#include "platform/system/wire.h"
 #include "servers.h"
 #include "world.h"
 

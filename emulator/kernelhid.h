@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/uniquefd.h"
+#include "platform/system/uniquefd.h"
 #include "uhiddevice.h"
 
 namespace korvex::emu {

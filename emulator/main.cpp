@@ -5,7 +5,7 @@
 #include <string>
 
 #include "controlclient.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "requestlogstream.h"
 #include "runemulator.h"
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "driver/deviceentries.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "world.h"
 
 namespace korvex::emu {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "controlclient.h"
-#include "platform/uniquefd.h"
-#include "platform/wire.h"
+#include "platform/system/uniquefd.h"
+#include "platform/system/wire.h"
 #include "world.h"
 
 namespace korvex::emu {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kernelhid.h"
-#include "platform/paths.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
+#include "platform/system/paths.h"
 #include "scenario.h"
 #include "servers.h"
 #include "world.h"

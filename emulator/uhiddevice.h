@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/uniquefd.h"
+#include "platform/system/uniquefd.h"
 #include "world.h"
 
 struct uhid_event;

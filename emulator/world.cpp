@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "driver/desktoparea.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "scenario.h"
 #include "screenmount.h"
 

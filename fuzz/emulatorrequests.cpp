@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "link/littleendian.h"
-#include "platform/hubprotocol.h"
-#include "platform/registry.h"
+#include "platform/hid/hubprotocol.h"
+#include "platform/hive/registry.h"
 #include "scenario.h"
 #include "servers.h"
 #include "world.h"

@@ -6,7 +6,7 @@
 #include "link/ioctlcodes.h"
 #include "model/calibrationpacket.h"
 #include "model/qwdriverinterface.h"
-#include "platform/registryoperation.h"
+#include "platform/hive/registryoperation.h"
 
 namespace korvex::model {
 

@@ -2,7 +2,7 @@
 #include "config/optionfilehandle.h"
 #include "config/programfilespath.h"
 #include "model/qwdriverinterface.h"
-#include "platform/currentfolder.h"
+#include "platform/system/currentfolder.h"
 
 namespace korvex::model {
 

@@ -5,7 +5,7 @@
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
 #include "model/qwdriverinterface.h"
-#include "platform/registryoperation.h"
+#include "platform/hive/registryoperation.h"
 
 namespace korvex::model {
 

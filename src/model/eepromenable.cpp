@@ -1,6 +1,6 @@
 #include "link/ioctlcodes.h"
 #include "model/qwdriverinterface.h"
-#include "platform/registryoperation.h"
+#include "platform/hive/registryoperation.h"
 
 namespace korvex::model {
 

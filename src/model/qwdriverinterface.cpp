@@ -3,7 +3,7 @@
 #include "config/optionfile.h"
 #include "model/driversettingsvalues.h"
 #include "model/touchsettingsword.h"
-#include "platform/registryoperation.h"
+#include "platform/hive/registryoperation.h"
 
 namespace korvex::model {
 

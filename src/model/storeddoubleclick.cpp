@@ -1,5 +1,5 @@
 #include "model/qwdriverinterface.h"
-#include "platform/registryoperation.h"
+#include "platform/hive/registryoperation.h"
 
 namespace korvex::model {
 

@@ -2,7 +2,7 @@
 
 #include "panel/bytereader.h"
 #include "panel/dibdecoder.h"
-#include "platform/regularfile.h"
+#include "platform/system/regularfile.h"
 
 namespace korvex::panel {
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "model/qwdriverinterface.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "script/jxtinterfacelua.h"
 
 namespace korvex::script {

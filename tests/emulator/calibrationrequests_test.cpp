@@ -12,7 +12,7 @@
 #include "driver/requestcodes.h"
 #include "driverclient.h"
 #include "hex.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::emu {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "controllersetup.h"
-#include "platform/driverdevice.h"
-#include "platform/hid.h"
-#include "platform/paths.h"
+#include "platform/hid/hid.h"
+#include "platform/system/driverdevice.h"
+#include "platform/system/paths.h"
 
 namespace korvex::test {
 

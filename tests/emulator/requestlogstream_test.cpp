@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/driverdevice.h"
-#include "platform/paths.h"
+#include "platform/system/driverdevice.h"
+#include "platform/system/paths.h"
 #include "requestlog.h"
 #include "support/emulatorprocess.h"
 

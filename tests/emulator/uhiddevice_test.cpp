@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kernelhid.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "scenario.h"
 #include "support/temporaryfolder.h"
 #include "uhiddescriptors.h"

@@ -7,7 +7,7 @@
 #include "calibrationpoint.h"
 #include "emulatedmodel.h"
 #include "model/calibrationpacket.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "link/usbids.h"
 #include "model/calibrationpacket.h"
 #include "modelfixture.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::test {
 namespace {

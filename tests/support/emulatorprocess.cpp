@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "controlclient.h"
-#include "platform/wire.h"
+#include "platform/system/wire.h"
 #include "requestlogstream.h"
 
 extern char **environ;
