@@ -1,7 +1,7 @@
 # The emulator's own parsers of what arrives on its sockets: the USB driver device's
 # requests and the HID hub's messages (which carry the serial tunnel and the boot loader).
 include(${PROJECT_SOURCE_DIR}/src/platform/hive/registry.cmake)
-file(GLOB fuzz_emulator_sources ${PROJECT_SOURCE_DIR}/emulator/*.cpp)
+file(GLOB_RECURSE fuzz_emulator_sources ${PROJECT_SOURCE_DIR}/emulator/*.cpp)
 list(FILTER fuzz_emulator_sources EXCLUDE REGEX "/main\\.cpp$")
 # The requests need no X server: the emulator without its X pointer, as a build without
 # the X libraries has it.

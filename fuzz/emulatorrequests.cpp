@@ -14,9 +14,9 @@
 #include "link/littleendian.h"
 #include "platform/hid/hubprotocol.h"
 #include "platform/hive/registry.h"
-#include "scenario.h"
-#include "servers.h"
-#include "world.h"
+#include "servers/servers.h"
+#include "setup/scenario.h"
+#include "world/world.h"
 
 namespace {
 
