@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "link/littleendian.h"
-#include "platform/hubprotocol.h"
-#include "platform/registry.h"
-#include "scenario.h"
-#include "servers.h"
-#include "world.h"
+#include "platform/hid/hubprotocol.h"
+#include "platform/hive/registry.h"
+#include "servers/servers.h"
+#include "setup/scenario.h"
+#include "world/world.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/regtext.h"
+#include "platform/hive/regtext.h"
 
 // Whatever the bytes, reading them must not fail, and the text written from them
 // must read back to the very same text.

@@ -1,5 +1,5 @@
 # The HID hub client's reply parsing.
 korvex_add_fuzzer(hubframe
-  SOURCES ${PROJECT_SOURCE_DIR}/src/platform/hidhubreply.cpp
-          ${PROJECT_SOURCE_DIR}/src/platform/wire.cpp
+  SOURCES ${PROJECT_SOURCE_DIR}/src/platform/hid/hidhubreply.cpp
+          ${PROJECT_SOURCE_DIR}/src/platform/system/wire.cpp
   LIBRARIES Qt6::Core)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hidhubreply.h"
+#include "platform/hid/hidhubreply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     using namespace korvex::platform;

@@ -6,5 +6,5 @@ korvex_add_fuzzer(qwctext
           ${PROJECT_SOURCE_DIR}/tools/korvex-qwc/textbuild.cpp
           ${PROJECT_SOURCE_DIR}/tools/korvex-qwc/treedump.cpp
           ${fuzz_qwctext_config_sources}
-          ${PROJECT_SOURCE_DIR}/src/platform/regularfile.cpp)
+          ${PROJECT_SOURCE_DIR}/src/platform/system/regularfile.cpp)
 target_include_directories(fuzz_qwctext PRIVATE ${PROJECT_SOURCE_DIR}/tools/korvex-qwc)

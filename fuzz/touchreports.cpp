@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/qwdriverinterface.h"
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 #include "support/fuzzdevices.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "benchsupport.h"
 #include "charts.h"
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 #include "sanitycheck.h"
 #include "sensorrun.h"
 #include "suitecalibration.h"

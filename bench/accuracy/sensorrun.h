@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "errorfigures.h"
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 #include "sensors.h"
 
 namespace korvex::bench {

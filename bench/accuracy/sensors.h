@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 
 namespace korvex::bench {
 

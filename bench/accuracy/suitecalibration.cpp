@@ -6,7 +6,7 @@
 #include "model/displayrecord.h"
 #include "model/pointrecord.h"
 #include "model/qwdriverinterface.h"
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::bench {

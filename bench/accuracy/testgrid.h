@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 #include "touches.h"
 
 namespace korvex::test {

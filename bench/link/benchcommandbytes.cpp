@@ -9,7 +9,7 @@
 #include "emulatedlink.h"
 #include "link/controllerlink.h"
 #include "link/linkresult.h"
-#include "platform/sleeper.h"
+#include "platform/system/sleeper.h"
 
 namespace {
 

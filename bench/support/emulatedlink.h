@@ -4,10 +4,10 @@
 #include <string>
 
 #include "link/controllerlink.h"
-#include "platform/driverdevice.h"
-#include "platform/hid.h"
-#include "platform/registry.h"
-#include "platform/sleeper.h"
+#include "platform/hid/hid.h"
+#include "platform/hive/registry.h"
+#include "platform/system/driverdevice.h"
+#include "platform/system/sleeper.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::bench {

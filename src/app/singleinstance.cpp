@@ -2,7 +2,7 @@
 
 #include <QThread>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 namespace korvex::app {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "platform/instancelock.h"
+#include "platform/system/instancelock.h"
 
 namespace korvex::app {
 

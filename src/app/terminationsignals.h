@@ -3,7 +3,7 @@
 #include <QSocketNotifier>
 #include <memory>
 
-#include "platform/uniquefd.h"
+#include "platform/system/uniquefd.h"
 
 namespace korvex::app {
 

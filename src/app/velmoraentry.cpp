@@ -26,11 +26,11 @@
 #include "model/qwdriverinterface.h"
 #include "panel/communicationdialog.h"
 #include "panel/controlpanel.h"
-#include "platform/displays.h"
-#include "platform/driverdevice.h"
-#include "platform/hid.h"
-#include "platform/registry.h"
-#include "platform/sleeper.h"
+#include "platform/hid/hid.h"
+#include "platform/hive/registry.h"
+#include "platform/system/displays.h"
+#include "platform/system/driverdevice.h"
+#include "platform/system/sleeper.h"
 #include "script/jxtinterfacelua.h"
 
 namespace korvex::app {

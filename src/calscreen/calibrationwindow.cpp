@@ -5,7 +5,7 @@
 #include "calscreen/calibrationwidget.h"
 #include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 
 namespace korvex::calscreen {
 

@@ -1,8 +1,8 @@
 #include "coinstaller/coinstallerinterface.h"
 #include "coinstaller/launchsequence.h"
 #include "coinstaller/qwregistry.h"
-#include "platform/platformversion.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
+#include "platform/system/platformversion.h"
 
 namespace korvex::coinstaller {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/uniquefd.h"
+#include "platform/system/uniquefd.h"
 
 namespace korvex::coinstaller {
 

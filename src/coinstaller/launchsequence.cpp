@@ -11,8 +11,8 @@
 #include "coinstaller/launchlock.h"
 #include "coinstaller/programstart.h"
 #include "coinstaller/qwregistry.h"
-#include "platform/paths.h"
-#include "platform/uniquefd.h"
+#include "platform/system/paths.h"
+#include "platform/system/uniquefd.h"
 
 namespace korvex::coinstaller {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::coinstaller {
 

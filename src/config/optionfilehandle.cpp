@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/regularfile.h"
+#include "platform/system/regularfile.h"
 
 namespace korvex::config {
 

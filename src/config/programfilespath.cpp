@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/environmentstrings.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 namespace korvex::config {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::config {
 

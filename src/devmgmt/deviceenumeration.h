@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/devicetree.h"
+#include "platform/devicetree/devicetree.h"
 
 namespace korvex::devmgmt {
 

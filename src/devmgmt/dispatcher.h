@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/devicetree.h"
+#include "platform/devicetree/devicetree.h"
 
 namespace korvex::devmgmt {
 

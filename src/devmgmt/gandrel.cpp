@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "devmgmt/dispatcher.h"
-#include "platform/devicetree.h"
-#include "platform/systemrestart.h"
+#include "platform/devicetree/devicetree.h"
+#include "platform/system/systemrestart.h"
 
 int main(int argc, char **argv) {
     // The commands name the program after its last backslash, as Windows paths go;

@@ -1,7 +1,7 @@
 #include "devmgmt/reenumeration.h"
 
-#include "platform/devicetree.h"
-#include "platform/systemrestart.h"
+#include "platform/devicetree/devicetree.h"
+#include "platform/system/systemrestart.h"
 
 namespace korvex::devmgmt {
 

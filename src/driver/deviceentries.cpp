@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::driver {
 

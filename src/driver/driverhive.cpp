@@ -4,7 +4,7 @@
 
 #include "driver/driversettings.h"
 #include "driver/touchdriver.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::driver {
 

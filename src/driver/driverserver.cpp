@@ -3,7 +3,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
-#include "platform/wire.h"
+#include "platform/system/wire.h"
 
 namespace korvex::driver {
 

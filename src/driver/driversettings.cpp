@@ -1,6 +1,6 @@
 #include "driver/driversettings.h"
 
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::driver {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/wire.h"
+#include "platform/system/wire.h"
 
 namespace korvex::driver {
 

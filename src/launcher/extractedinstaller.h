@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/uniquefd.h"
+#include "platform/system/uniquefd.h"
 
 namespace korvex::launcher {
 

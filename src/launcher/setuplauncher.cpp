@@ -9,9 +9,9 @@
 #include "launcher/installerrun.h"
 #include "launcher/launcherfolder.h"
 #include "launcher/terminationsignals.h"
-#include "platform/paths.h"
-#include "platform/platformversion.h"
-#include "platform/uniquefd.h"
+#include "platform/system/paths.h"
+#include "platform/system/platformversion.h"
+#include "platform/system/uniquefd.h"
 
 namespace korvex::launcher {
 

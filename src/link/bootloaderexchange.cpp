@@ -4,7 +4,7 @@
 #include "link/controllerlink.h"
 #include "link/linkresult.h"
 #include "link/usbids.h"
-#include "platform/hid.h"
+#include "platform/hid/hid.h"
 
 namespace korvex::link {
 

@@ -1,7 +1,7 @@
 #include "link/controllerlink.h"
 
 #include "link/usbids.h"
-#include "platform/hid.h"
+#include "platform/hid/hid.h"
 
 namespace korvex::link {
 

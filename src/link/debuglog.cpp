@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/paths.h"
-#include "platform/safefile.h"
+#include "platform/system/paths.h"
+#include "platform/system/safefile.h"
 
 namespace korvex::link {
 

@@ -1,7 +1,7 @@
 #include "link/controllerlink.h"
 #include "link/linkresult.h"
-#include "platform/hid.h"
-#include "platform/sleeper.h"
+#include "platform/hid/hid.h"
+#include "platform/system/sleeper.h"
 
 namespace korvex::link {
 

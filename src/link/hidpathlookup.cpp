@@ -3,9 +3,9 @@
 #include "link/controllerlink.h"
 #include "link/hidpathtext.h"
 #include "link/usbids.h"
-#include "platform/hid.h"
-#include "platform/registry.h"
-#include "platform/registryoperation.h"
+#include "platform/hid/hid.h"
+#include "platform/hive/registry.h"
+#include "platform/hive/registryoperation.h"
 
 namespace korvex::link {
 

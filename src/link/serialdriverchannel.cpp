@@ -6,7 +6,7 @@
 #include "link/linkresult.h"
 #include "link/littleendian.h"
 #include "link/usbids.h"
-#include "platform/hid.h"
+#include "platform/hid/hid.h"
 
 namespace korvex::link {
 

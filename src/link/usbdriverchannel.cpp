@@ -4,7 +4,7 @@
 #include "link/ioctlcodes.h"
 #include "link/linkresult.h"
 #include "link/littleendian.h"
-#include "platform/driverdevice.h"
+#include "platform/system/driverdevice.h"
 
 namespace korvex::link {
 

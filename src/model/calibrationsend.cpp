@@ -10,7 +10,7 @@
 #include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
 #include "model/qwregistry.h"
-#include "platform/registryoperation.h"
+#include "platform/hive/registryoperation.h"
 
 namespace korvex::model {
 

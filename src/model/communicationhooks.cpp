@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "model/qwdriverinterface.h"
-#include "platform/sleeper.h"
+#include "platform/system/sleeper.h"
 
 namespace korvex::model {
 

@@ -3,7 +3,7 @@
 #include "config/optionstore.h"
 #include "config/programfilespath.h"
 #include "model/qwdriverinterface.h"
-#include "platform/currentfolder.h"
+#include "platform/system/currentfolder.h"
 
 namespace korvex::model {
 

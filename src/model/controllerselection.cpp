@@ -7,7 +7,7 @@
 #include "link/linkresult.h"
 #include "model/controllerrecord.h"
 #include "model/qwdriverinterface.h"
-#include "platform/registryoperation.h"
+#include "platform/hive/registryoperation.h"
 
 namespace korvex::model {
 

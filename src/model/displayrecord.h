@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/driverarea.h"
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 
 namespace korvex::model {
 

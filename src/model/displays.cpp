@@ -5,7 +5,7 @@
 #include "model/displayrecord.h"
 #include "model/driverarea.h"
 #include "model/qwdriverinterface.h"
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 
 namespace korvex::model {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 
 namespace korvex::model {
 

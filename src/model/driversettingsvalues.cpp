@@ -8,7 +8,7 @@
 #include "model/controllerrecord.h"
 #include "model/qwdriverinterface.h"
 #include "model/qwregistry.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::model {
 

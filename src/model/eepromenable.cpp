@@ -2,7 +2,7 @@
 #include "model/controllerrecord.h"
 #include "model/qwdriverinterface.h"
 #include "model/qwregistry.h"
-#include "platform/registryoperation.h"
+#include "platform/hive/registryoperation.h"
 
 namespace korvex::model {
 

@@ -11,8 +11,8 @@
 #include "model/pointset.h"
 #include "model/qwregistry.h"
 #include "model/touchsettingsword.h"
-#include "platform/displays.h"
-#include "platform/registryoperation.h"
+#include "platform/hive/registryoperation.h"
+#include "platform/system/displays.h"
 
 namespace korvex::model {
 

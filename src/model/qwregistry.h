@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::model {
 

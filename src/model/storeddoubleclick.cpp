@@ -1,7 +1,7 @@
 #include "model/qwdriverinterface.h"
 #include "model/qwregistry.h"
-#include "platform/registry.h"
-#include "platform/registryoperation.h"
+#include "platform/hive/registry.h"
+#include "platform/hive/registryoperation.h"
 
 namespace korvex::model {
 

@@ -2,7 +2,7 @@
 #include <QDir>
 
 #include "panel/brandingresources.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 namespace korvex::panel {
 

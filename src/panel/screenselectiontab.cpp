@@ -16,7 +16,7 @@
 #include "panel/modifiedfrequency.h"
 #include "panel/multiplecontrollerdialog.h"
 #include "panel/screenselectionwidget.h"
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 #include "ui_screenselection.h"
 
 namespace korvex::panel {

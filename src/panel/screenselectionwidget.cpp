@@ -11,7 +11,7 @@
 #include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
 #include "panel/selectcontroller.h"
-#include "platform/displays.h"
+#include "platform/system/displays.h"
 
 namespace korvex::panel {
 

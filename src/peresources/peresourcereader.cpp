@@ -2,7 +2,7 @@
 
 #include "peresources/bytereader.h"
 #include "peresources/dibdecoder.h"
-#include "platform/regularfile.h"
+#include "platform/system/regularfile.h"
 
 namespace korvex::peresources {
 

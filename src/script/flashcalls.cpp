@@ -5,7 +5,7 @@
 #include <iostream>
 #include <streambuf>
 
-#include "platform/sleeper.h"
+#include "platform/system/sleeper.h"
 #include "script/flashprocedures.h"
 #include "script/jxtinterfacelua.h"
 

@@ -5,8 +5,8 @@
 #include <new>
 #include <ostream>
 
-#include "platform/regularfile.h"
-#include "platform/uniquefd.h"
+#include "platform/system/regularfile.h"
+#include "platform/system/uniquefd.h"
 #include "script/flashoutput.h"
 
 namespace korvex::script {

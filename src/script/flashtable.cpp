@@ -1,7 +1,7 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/sleeper.h"
+#include "platform/system/sleeper.h"
 #include "script/flashcalls.h"
 #include "script/jxtinterfacelua.h"
 #include "script/publishedfunctions.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "link/debuglog.h"
-#include "platform/sleeper.h"
+#include "platform/system/sleeper.h"
 #include "script/console.h"
 #include "script/jxtinterfacelua.h"
 #include "script/publishedfunctions.h"

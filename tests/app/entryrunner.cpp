@@ -5,7 +5,7 @@
 
 #include "app/velmoraentry.h"
 #include "panel/tabdialog.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::test {
 

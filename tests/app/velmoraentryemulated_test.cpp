@@ -14,8 +14,8 @@
 #include "link/ioctlcodes.h"
 #include "link/littleendian.h"
 #include "model/qwregistry.h"
-#include "platform/driverdevice.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
+#include "platform/system/driverdevice.h"
 #include "support/emulatorprocess.h"
 #include "support/processstate.h"
 

@@ -6,7 +6,7 @@
 
 #include "coinstaller/coinstallerfixture.h"
 #include "coinstaller/coinstallerinterface.h"
-#include "platform/platformversion.h"
+#include "platform/system/platformversion.h"
 
 struct KorvexDeviceInfoData {
     KorvexDeviceInstallParams params;

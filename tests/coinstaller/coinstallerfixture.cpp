@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "link/littleendian.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "support/filecontents.h"
 
 namespace korvex::test {

@@ -12,7 +12,7 @@
 #include "devmgmt/exitcodes.h"
 #include "devmgmt/reenumeration.h"
 #include "fakesysfs.h"
-#include "platform/sysfsdevicetree.h"
+#include "platform/devicetree/sysfsdevicetree.h"
 #include "support/filecontents.h"
 #include "support/temporaryfolder.h"
 

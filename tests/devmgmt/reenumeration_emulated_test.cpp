@@ -7,8 +7,8 @@
 #include "capturedrun.h"
 #include "devmgmt/exitcodes.h"
 #include "devmgmt/reenumeration.h"
-#include "platform/emulatordevicetree.h"
-#include "platform/hidhub.h"
+#include "platform/devicetree/emulatordevicetree.h"
+#include "platform/hid/hidhub.h"
 #include "support/emulatorprocess.h"
 #include "support/filecontents.h"
 

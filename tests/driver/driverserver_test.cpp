@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "driver/driverserver.h"
-#include "platform/driverdevice.h"
-#include "platform/wire.h"
+#include "platform/system/driverdevice.h"
+#include "platform/system/wire.h"
 #include "support/temporaryfolder.h"
 
 namespace korvex::driver {

@@ -8,7 +8,7 @@
 
 #include "driver/requestcodes.h"
 #include "driver/touchdriver.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "support/temporaryfolder.h"
 
 namespace korvex::driver {

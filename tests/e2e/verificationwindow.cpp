@@ -9,11 +9,11 @@
 #include "calscreen/calibrationwindow.h"
 #include "model/displayrecord.h"
 #include "model/qwdriverinterface.h"
-#include "platform/displays.h"
-#include "platform/driverdevice.h"
-#include "platform/hid.h"
-#include "platform/registry.h"
-#include "platform/sleeper.h"
+#include "platform/hid/hid.h"
+#include "platform/hive/registry.h"
+#include "platform/system/displays.h"
+#include "platform/system/driverdevice.h"
+#include "platform/system/sleeper.h"
 
 int main(int argc, char **argv) {
     QApplication application(argc, argv);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "bootloadervalues.h"
-#include "firmware.h"
+#include "firmware/bootloadervalues.h"
+#include "firmware/firmware.h"
 #include "firmwarereplies.h"
 
 namespace korvex::emu {

@@ -11,8 +11,8 @@
 #include "driver/packetbuilder.h"
 #include "driver/requestcodes.h"
 #include "driverclient.h"
-#include "hex.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
+#include "setup/hex.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::emu {

@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "controllersetup.h"
-#include "platform/driverdevice.h"
-#include "platform/hid.h"
-#include "platform/paths.h"
+#include "platform/hid/hid.h"
+#include "platform/system/driverdevice.h"
+#include "platform/system/paths.h"
+#include "setup/controllersetup.h"
 
 namespace korvex::test {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "firmware.h"
+#include "firmware/firmware.h"
 
 namespace korvex::emu {
 

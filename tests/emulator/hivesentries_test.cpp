@@ -6,8 +6,8 @@
 #include "driver/packetbuilder.h"
 #include "driver/requestcodes.h"
 #include "driverclient.h"
-#include "platform/hid.h"
-#include "platform/registry.h"
+#include "platform/hid/hid.h"
+#include "platform/hive/registry.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::emu {

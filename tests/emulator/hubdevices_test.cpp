@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/hid.h"
+#include "platform/hid/hid.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::emu {

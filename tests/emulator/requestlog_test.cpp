@@ -1,4 +1,4 @@
-#include "requestlog.h"
+#include "world/requestlog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "requestlogstream.h"
+#include "servers/requestlogstream.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/driverdevice.h"
-#include "platform/paths.h"
-#include "requestlog.h"
+#include "platform/system/driverdevice.h"
+#include "platform/system/paths.h"
 #include "support/emulatorprocess.h"
+#include "world/requestlog.h"
 
 namespace korvex::emu {
 namespace {

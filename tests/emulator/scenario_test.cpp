@@ -1,4 +1,4 @@
-#include "scenario.h"
+#include "setup/scenario.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "screenmount.h"
-#include "touchnoise.h"
+#include "controller/screenmount.h"
+#include "controller/touchnoise.h"
 
 namespace korvex::emu {
 namespace {

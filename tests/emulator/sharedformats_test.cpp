@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
-#include "platform/uniquefd.h"
-#include "platform/wire.h"
+#include "platform/system/paths.h"
+#include "platform/system/uniquefd.h"
+#include "platform/system/wire.h"
 #include "support/emulatorprocess.h"
 
 namespace korvex::emu {

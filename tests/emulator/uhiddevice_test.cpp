@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "kernelhid.h"
-#include "platform/registry.h"
-#include "scenario.h"
+#include "platform/hive/registry.h"
+#include "servers/kernelhid.h"
+#include "servers/uhiddescriptors.h"
+#include "servers/uhiddevice.h"
+#include "setup/scenario.h"
 #include "support/temporaryfolder.h"
-#include "uhiddescriptors.h"
-#include "uhiddevice.h"
-#include "world.h"
+#include "world/world.h"
 
 namespace korvex::emu {
 namespace {

@@ -4,7 +4,7 @@
 #include "link/controllerlink.h"
 #include "link/hidpathtext.h"
 #include "link/usbids.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "support/temporaryfolder.h"
 
 namespace korvex::test {

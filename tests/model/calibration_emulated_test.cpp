@@ -9,7 +9,7 @@
 #include "model/calibrationkind.h"
 #include "model/calibrationpacket.h"
 #include "model/controllerrecord.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "model/calibrationkind.h"
 #include "model/calibrationpacket.h"
 #include "modelfixture.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::test {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "model/qwdriverinterface.h"
-#include "platform/displays.h"
-#include "platform/driverdevice.h"
-#include "platform/hid.h"
-#include "platform/registry.h"
-#include "platform/sleeper.h"
+#include "platform/hid/hid.h"
+#include "platform/hive/registry.h"
+#include "platform/system/displays.h"
+#include "platform/system/driverdevice.h"
+#include "platform/system/sleeper.h"
 #include "support/emulatorprocess.h"
 #include "support/processstate.h"
 #include "support/temporaryfolder.h"

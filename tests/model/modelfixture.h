@@ -7,8 +7,8 @@
 
 #include "fakes/faketouchdriver.h"
 #include "model/qwdriverinterface.h"
-#include "platform/displays.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
+#include "platform/system/displays.h"
 #include "support/processstate.h"
 #include "support/temporaryfolder.h"
 

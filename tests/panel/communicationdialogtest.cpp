@@ -5,7 +5,7 @@
 #include "model/qwdriverinterface.h"
 #include "model/qwregistry.h"
 #include "panel/communicationdialog.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "screenmodel.h"
 
 using korvex::panel::centredCorner;

@@ -22,7 +22,7 @@
 #include "panel/toolstab.h"
 #include "panel/touchsettings.h"
 #include "panelworld.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "screenmodel.h"
 
 using korvex::panel::TabDialog;

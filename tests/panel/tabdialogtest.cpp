@@ -15,7 +15,7 @@
 #include "panel/screenselectionwidget.h"
 #include "panel/tabdialog.h"
 #include "panelworld.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "screenmodel.h"
 
 using korvex::panel::TabDialog;

@@ -7,7 +7,7 @@
 
 #include "pageworld.h"
 #include "panel/toolstab.h"
-#include "platform/sleeper.h"
+#include "platform/system/sleeper.h"
 #include "script/jxtinterfacelua.h"
 #include "support/filecontents.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/driverdevice.h"
-#include "platform/hidhub.h"
-#include "platform/registry.h"
+#include "platform/hid/hidhub.h"
+#include "platform/hive/registry.h"
+#include "platform/system/driverdevice.h"
 #include "testsocketserver.h"
 
 namespace korvex::platform {

@@ -13,9 +13,9 @@
 #include <fstream>
 #include <thread>
 
-#include "controlclient.h"
-#include "platform/wire.h"
-#include "requestlogstream.h"
+#include "platform/system/wire.h"
+#include "servers/controlclient.h"
+#include "servers/requestlogstream.h"
 
 extern char **environ;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/controllerlink.h"
-#include "platform/sleeper.h"
+#include "platform/system/sleeper.h"
 #include "script/flashtransport.h"
 
 namespace korvex::test {

@@ -16,10 +16,10 @@
 #include "driver/driverserver.h"
 #include "driver/korvexd/log.h"
 #include "driver/korvexd/touchservice.h"
+#include "platform/hive/registry.h"
 #include "platform/input/controllerwatcher.h"
 #include "platform/input/pointeroutput.h"
-#include "platform/paths.h"
-#include "platform/registry.h"
+#include "platform/system/paths.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "driver/korvexd/log.h"
 #include "driver/requestcodes.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 
 namespace korvex::driver {
 

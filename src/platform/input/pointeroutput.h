@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/uniquefd.h"
+#include "platform/system/uniquefd.h"
 
 struct libevdev;
 struct libevdev_uinput;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/input/touchframes.h"
-#include "platform/uniquefd.h"
+#include "platform/system/uniquefd.h"
 
 struct libevdev;
 

@@ -8,7 +8,7 @@
 
 #include "driver/korvexd/touchservice.h"
 #include "driver/requestcodes.h"
-#include "platform/registry.h"
+#include "platform/hive/registry.h"
 #include "support/temporaryfolder.h"
 
 namespace korvex::driver {

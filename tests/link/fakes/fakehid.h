@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hid.h"
+#include "platform/hid/hid.h"
 
 namespace korvex::test {
 

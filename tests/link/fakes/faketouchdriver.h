@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fakehid.h"
-#include "platform/driverdevice.h"
-#include "platform/sleeper.h"
+#include "platform/system/driverdevice.h"
+#include "platform/system/sleeper.h"
 
 namespace korvex::test {
 
