@@ -21,8 +21,6 @@ constexpr int kCheckSteps = 16;
 // differs from the middle's by this factor or more follows the table's wrong points,
 // or its own extrapolation, rather than a sensor.
 constexpr double kLargestScaleChange = 4.0;
-// Step of the numerical derivatives, in scaled units (about 4 raw units).
-constexpr double kStep = 0.002;
 
 double scaled(double value) {
     return value / kHalfRange - 1.0;
@@ -32,7 +30,8 @@ double unscaled(double value) {
     return (value + 1.0) * kHalfRange;
 }
 
-double valueOf(const std::vector<double> &coefficients, const std::vector<double> &basis) {
+template <typename Terms>
+double valueOf(const Terms &coefficients, const Terms &basis) {
     double sum = 0.0;
     for (size_t term = 0; term < basis.size(); ++term) {
         sum += coefficients[term] * basis[term];
@@ -52,22 +51,27 @@ std::optional<SurfaceMapping> SurfaceMapping::of(const std::vector<PacketPoint> 
     std::vector<FitSample> samples;
     for (const PacketPoint &point : points) {
         const MappedPoint target = gridPositionOf(point.code);
-        samples.push_back(FitSample{surface.basisAt(scaled(point.x), scaled(point.y)),
+        const Terms basis = surface.basisAt(scaled(point.x), scaled(point.y));
+        samples.push_back(FitSample{std::vector<double>(basis.begin(), basis.end()),
                                     {scaled(target.x), scaled(target.y)}});
     }
-    const auto coefficients = leastSquares(samples, samples.front().basis.size());
+    const auto coefficients = leastSquares(samples, surface.termCount());
     if (!coefficients) {
         return std::nullopt;
     }
-    surface.xCoefficients_ = (*coefficients)[0];
-    surface.yCoefficients_ = (*coefficients)[1];
+    std::copy((*coefficients)[0].begin(), (*coefficients)[0].end(), surface.xCoefficients_.begin());
+    std::copy((*coefficients)[1].begin(), (*coefficients)[1].end(), surface.yCoefficients_.begin());
     if (!surface.holdsItsShape()) {
         return std::nullopt;
     }
     return surface;
 }
 
-std::vector<double> SurfaceMapping::basisAt(double x, double y) const {
+size_t SurfaceMapping::termCount() const {
+    return cubic_ ? 10 : 6;
+}
+
+SurfaceMapping::Terms SurfaceMapping::basisAt(double x, double y) const {
     if (cubic_) {
         return {1.0, x, y, x * x, x * y, y * y, x * x * x, x * x * y, x * y * y, y * y * y};
     }
@@ -75,16 +79,27 @@ std::vector<double> SurfaceMapping::basisAt(double x, double y) const {
     return {1.0, x, y, x * y, x * radius, y * radius};
 }
 
+SurfaceMapping::Terms SurfaceMapping::xDerivativesAt(double x, double y) const {
+    if (cubic_) {
+        return {0.0, 1.0, 0.0, 2.0 * x, y, 0.0, 3.0 * x * x, 2.0 * x * y, y * y, 0.0};
+    }
+    return {0.0, 1.0, 0.0, y, 3.0 * x * x + y * y, 2.0 * x * y};
+}
+
+SurfaceMapping::Terms SurfaceMapping::yDerivativesAt(double x, double y) const {
+    if (cubic_) {
+        return {0.0, 0.0, 1.0, 0.0, x, 2.0 * y, 0.0, x * x, 2.0 * x * y, 3.0 * y * y};
+    }
+    return {0.0, 0.0, 1.0, x, 2.0 * x * y, x * x + 3.0 * y * y};
+}
+
 // The surface's local change of area at a scaled raw point; its sign says whether the
 // surface keeps or mirrors the orientation there.
 double SurfaceMapping::jacobianAt(double x, double y) const {
-    const auto derivative = [&](const std::vector<double> &coefficients, double dx, double dy) {
-        return (valueOf(coefficients, basisAt(x + dx, y + dy)) -
-                valueOf(coefficients, basisAt(x - dx, y - dy))) /
-               (2.0 * kStep);
-    };
-    return derivative(xCoefficients_, kStep, 0.0) * derivative(yCoefficients_, 0.0, kStep) -
-           derivative(xCoefficients_, 0.0, kStep) * derivative(yCoefficients_, kStep, 0.0);
+    const Terms alongX = xDerivativesAt(x, y);
+    const Terms alongY = yDerivativesAt(x, y);
+    return valueOf(xCoefficients_, alongX) * valueOf(yCoefficients_, alongY) -
+           valueOf(xCoefficients_, alongY) * valueOf(yCoefficients_, alongX);
 }
 
 // Over the whole raw range the surface must keep one orientation, so that no two raw
@@ -109,8 +124,7 @@ bool SurfaceMapping::holdsItsShape() const {
 }
 
 GridPosition SurfaceMapping::map(double x, double y) const {
-    const std::vector<double> basis =
-        basisAt(std::clamp(scaled(x), -1.0, 1.0), std::clamp(scaled(y), -1.0, 1.0));
+    const Terms basis = basisAt(std::clamp(scaled(x), -1.0, 1.0), std::clamp(scaled(y), -1.0, 1.0));
     return GridPosition{unscaled(valueOf(xCoefficients_, basis)),
                         unscaled(valueOf(yCoefficients_, basis))};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -38,15 +40,21 @@ public:
     GridPosition map(double x, double y) const;
 
 private:
+    static constexpr size_t kMostTerms = 10;
+    using Terms = std::array<double, kMostTerms>;  // unused terms stay 0
+
     SurfaceMapping() = default;
-    std::vector<double> basisAt(double x, double y) const;
+    size_t termCount() const;
+    Terms basisAt(double x, double y) const;
+    Terms xDerivativesAt(double x, double y) const;
+    Terms yDerivativesAt(double x, double y) const;
     double jacobianAt(double x, double y) const;
     bool holdsItsShape() const;
 
     bool cubic_ = false;
     // Over raw values and grid positions both scaled to -1..1.
-    std::vector<double> xCoefficients_;
-    std::vector<double> yCoefficients_;
+    Terms xCoefficients_{};
+    Terms yCoefficients_{};
 };
 
 }  // namespace korvex::driver
