@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "aims.h"
 #include "benchsupport.h"
 #include "charts.h"
 #include "platform/system/displays.h"
@@ -56,45 +57,15 @@ void printFigures(const SensorResult &result) {
     }
 }
 
-double rmsOf(const SensorResult &result, const char *method) {
-    const MethodErrors *errors = result.method(method);
-    return errors != nullptr ? figuresOf(errors->errors).rms : 0.0;
-}
-
-double bestBaselineRms(const SensorResult &result, const char **best) {
-    double lowest = 0.0;
-    // Calibrating ones only: `none` comes first.
-    for (size_t index = 1; index < kBaselineCount; ++index) {
-        const char *baseline = kBaselineMethods[index];
-        const double rms = rmsOf(result, baseline);
-        if (*best == nullptr || rms < lowest) {
-            lowest = rms;
-            *best = baseline;
-        }
-    }
-    return lowest;
-}
-
-// Non-linear sensors: the 25-point linearization at least twice as accurate as the
-// best baseline. Linear ones: the 4-point calibration within 10 % of the five-point
-// least-squares fit. Returns whether every aim held.
+// One line per aim: the RMS ratio, what it should be, whether it holds, and the ratio
+// of the same methods' maximum errors. Returns whether every aim held.
 bool printAims(const std::vector<SensorResult> &results) {
     bool all = true;
-    for (const SensorResult &result : results) {
-        bool held = false;
-        if (result.sensor.linear()) {
-            const double ratio = rmsOf(result, "suite-cal4") / rmsOf(result, "affine5");
-            held = ratio <= 1.10;
-            std::printf("aim\t%s\tsuite-cal4 / affine5\t%.3f\t%s\n", result.sensor.name.c_str(),
-                        ratio, held ? "held" : "missed");
-        } else {
-            const char *best = nullptr;
-            const double ratio = bestBaselineRms(result, &best) / rmsOf(result, "suite-lin25");
-            held = ratio >= 2.0;
-            std::printf("aim\t%s\t%s / suite-lin25\t%.3f\t%s\n", result.sensor.name.c_str(), best,
-                        ratio, held ? "held" : "missed");
-        }
-        all = all && held;
+    for (const Aim &aim : aimsOf(results)) {
+        std::printf("aim\t%s\t%s\t%.3f\t%s %.2f\t%s\tmaximum %.3f\n", aim.sensor.c_str(),
+                    aim.comparison.c_str(), aim.rmsRatio, aim.atLeast ? ">=" : "<=", aim.bound,
+                    aim.held ? "held" : "missed", aim.maximumRatio);
+        all = all && aim.held;
     }
     return all;
 }

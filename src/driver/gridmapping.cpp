@@ -5,6 +5,8 @@
 #include <iterator>
 #include <optional>
 
+#include "driver/leastsquares.h"
+
 namespace korvex::driver {
 
 namespace {
@@ -12,64 +14,8 @@ namespace {
 constexpr double kRange = 4095.0;
 constexpr int kGridSteps = 14;
 
-struct Sample {
-    double x;
-    double y;
-    double dx;  // where the point belongs minus where it was measured, scaled
-    double dy;
-};
-
-std::array<double, 4> basisAt(double x, double y) {
+std::vector<double> basisAt(double x, double y) {
     return {1.0, x, y, x * y};
-}
-
-// Solves the normal equations of a least-squares fit with the first `terms` basis
-// functions; nullopt when the points do not determine them.
-std::optional<std::array<std::array<double, 4>, 2>> fit(const std::vector<Sample> &samples,
-                                                        size_t terms) {
-    if (samples.size() < terms) {
-        return std::nullopt;
-    }
-    // Augmented matrix with two right-hand sides, one per axis.
-    double matrix[4][6] = {};
-    for (const Sample &sample : samples) {
-        const auto basis = basisAt(sample.x, sample.y);
-        for (size_t row = 0; row < terms; ++row) {
-            for (size_t column = 0; column < terms; ++column) {
-                matrix[row][column] += basis[row] * basis[column];
-            }
-            matrix[row][4] += basis[row] * sample.dx;
-            matrix[row][5] += basis[row] * sample.dy;
-        }
-    }
-    const double tolerance = 1e-9 * static_cast<double>(samples.size());
-    for (size_t pivot = 0; pivot < terms; ++pivot) {
-        size_t best = pivot;
-        for (size_t row = pivot + 1; row < terms; ++row) {
-            if (std::fabs(matrix[row][pivot]) > std::fabs(matrix[best][pivot])) {
-                best = row;
-            }
-        }
-        if (std::fabs(matrix[best][pivot]) < tolerance) {
-            return std::nullopt;
-        }
-        std::swap(matrix[pivot], matrix[best]);
-        for (size_t row = 0; row < terms; ++row) {
-            if (row == pivot) {
-                continue;
-            }
-            const double factor = matrix[row][pivot] / matrix[pivot][pivot];
-            for (size_t column = pivot; column < 6; ++column) {
-                matrix[row][column] -= factor * matrix[pivot][column];
-            }
-        }
-    }
-    std::array<std::array<double, 4>, 2> coefficients{};
-    for (size_t row = 0; row < terms; ++row) {
-        coefficients[0][row] = matrix[row][4] / matrix[row][row];
-        coefficients[1][row] = matrix[row][5] / matrix[row][row];
-    }
-    return coefficients;
 }
 
 }  // namespace
@@ -92,19 +38,19 @@ GridMapping::GridMapping(const std::vector<PacketPoint> &points) {
                  [](const PacketPoint &point) {
                      return (point.code >> 4) != 0 && (point.code & 0x0F) != 0;
                  });
-    lattice_ = LatticeMapping::of(onGrid);
-    if (lattice_) {
+    surface_ = SurfaceMapping::of(onGrid);
+    if (surface_) {
         return;
     }
-    std::vector<Sample> samples;
+    std::vector<FitSample> samples;
     for (const PacketPoint &point : onGrid) {
         const MappedPoint target = gridPositionOf(point.code);
-        samples.push_back(Sample{point.x / kRange, point.y / kRange, (target.x - point.x) / kRange,
-                                 (target.y - point.y) / kRange});
+        samples.push_back(
+            FitSample{basisAt(point.x / kRange, point.y / kRange),
+                      {(target.x - point.x) / kRange, (target.y - point.y) / kRange}});
     }
     for (const size_t terms : {size_t{4}, size_t{3}, size_t{1}}) {
-        if (const auto coefficients = fit(samples, terms)) {
-            terms_ = terms;
+        if (const auto coefficients = leastSquares(samples, terms)) {
             xCorrection_ = (*coefficients)[0];
             yCorrection_ = (*coefficients)[1];
             return;
@@ -113,8 +59,8 @@ GridMapping::GridMapping(const std::vector<PacketPoint> &points) {
 }
 
 MappedPoint GridMapping::map(int32_t x, int32_t y) const {
-    if (lattice_) {
-        const GridPosition position = lattice_->map(x, y);
+    if (surface_) {
+        const GridPosition position = surface_->map(x, y);
         return MappedPoint{roundToRange(position.x), roundToRange(position.y)};
     }
     const double scaledX = x / kRange;
@@ -122,7 +68,7 @@ MappedPoint GridMapping::map(int32_t x, int32_t y) const {
     const auto basis = basisAt(scaledX, scaledY);
     double mappedX = scaledX;
     double mappedY = scaledY;
-    for (size_t term = 0; term < terms_; ++term) {
+    for (size_t term = 0; term < xCorrection_.size(); ++term) {
         mappedX += xCorrection_[term] * basis[term];
         mappedY += yCorrection_[term] * basis[term];
     }
