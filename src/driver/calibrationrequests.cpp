@@ -4,7 +4,6 @@
 
 #include "driver/calibrationpacket.h"
 #include "driver/driversettings.h"
-#include "driver/gridmapping.h"
 #include "driver/touchdriver.h"
 
 namespace korvex::driver {
@@ -36,10 +35,6 @@ DriverAnswer handOut(const TouchReport &report, uint64_t sequence, uint64_t &han
     const bool alreadyRead = handedOut == sequence;
     handedOut = sequence;
     return reportAnswer(report, alreadyRead);
-}
-
-MappedPoint throughTable(const std::vector<uint8_t> &packet, MappedPoint point) {
-    return GridMapping(packetPoints(packet)).map(point.x, point.y);
 }
 
 }  // namespace
@@ -78,7 +73,7 @@ std::optional<DriverAnswer> TouchDriver::calibrationRequest(uint32_t code,
             if (buffer.size() < kPointSize) {
                 return failure(kInsufficientBuffer);
             }
-            const MappedPoint converted = throughTable(
+            const MappedPoint converted = controller.linearizationMapping.map(
                 current.linearization, MappedPoint{static_cast<int32_t>(readU32(buffer)),
                                                    static_cast<int32_t>(readU32(buffer, 4))});
             DriverAnswer answer{0, std::vector<uint8_t>(kPointSize)};
@@ -109,14 +104,15 @@ bool TouchDriver::newTouchReport(ServedController &controller, bool firstOfTouch
     touch.raw = TouchReport{touch.x, touch.y, state};
     const DriverSettings &settings = controller.current;
     const MappedPoint linearized =
-        throughTable(settings.linearization, MappedPoint{touch.x, touch.y});
+        controller.linearizationMapping.map(settings.linearization, MappedPoint{touch.x, touch.y});
     touch.linearized = TouchReport{linearized.x, linearized.y, state};
     // In calibration mode touches are reported but do not move the pointer.
     if (controller.calibrationMode) {
         return false;
     }
-    touch.pointer =
-        settings.calibration.empty() ? linearized : throughTable(settings.calibration, linearized);
+    touch.pointer = settings.calibration.empty()
+                        ? linearized
+                        : controller.calibrationMapping.map(settings.calibration, linearized);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/driversettings.h"
+#include "driver/packetmapping.h"
 #include "driver/touchreport.h"
 
 namespace korvex::driver {
@@ -40,6 +41,9 @@ public:
     bool calibrationMode = false;
     uint32_t activity = 0;
     TouchState touch;
+    // What the current calibration and linearization packets make of a point.
+    PacketMapping calibrationMapping;
+    PacketMapping linearizationMapping;
 };
 
 }  // namespace korvex::driver

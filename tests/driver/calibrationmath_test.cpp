@@ -5,6 +5,7 @@
 #include "driver/calibrationpacket.h"
 #include "driver/gridmapping.h"
 #include "driver/packetbuilder.h"
+#include "driver/packetmapping.h"
 
 namespace korvex::driver {
 namespace {
@@ -99,6 +100,25 @@ TEST(GridMapping, Mappings) {
         EXPECT_NEAR(mapped.x, testCase.out.x, 1);
         EXPECT_NEAR(mapped.y, testCase.out.y, 1);
     }
+}
+
+// The fitted mapping is kept between reports; every packet the controller is given must
+// still take effect, also one of the same length that differs in a single point.
+TEST(PacketMapping, FollowsThePacketItIsGiven) {
+    const std::vector<uint8_t> skewed =
+        packetOf({{0x11, 200, 300}, {0xF1, 3900, 250}, {0xFF, 3850, 3800}, {0x1F, 150, 3900}});
+    const std::vector<uint8_t> shifted =
+        packetOf({{0x11, 200, 300}, {0xF1, 3900, 250}, {0xFF, 3850, 3800}, {0x1F, 650, 3900}});
+    const std::vector<uint8_t> none;
+    PacketMapping mapping;
+    const MappedPoint point{1000, 2800};
+    for (const std::vector<uint8_t> *packet : {&skewed, &skewed, &shifted, &none, &skewed}) {
+        const MappedPoint expected = GridMapping(packetPoints(*packet)).map(point.x, point.y);
+        const MappedPoint mapped = mapping.map(*packet, point);
+        EXPECT_EQ(mapped.x, expected.x);
+        EXPECT_EQ(mapped.y, expected.y);
+    }
+    EXPECT_NE(mapping.map(skewed, point).x, mapping.map(shifted, point).x);
 }
 
 }  // namespace
