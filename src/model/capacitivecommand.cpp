@@ -1,9 +1,9 @@
+#include "model/commandbytes.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::model {
 
 namespace {
-constexpr uint8_t kIdentifyCommand = 0x56;
 constexpr uint8_t kCapacitiveModelCode = 7;
 const uint8_t kCapacitiveCommand[] = {0x01, 0xF4, 0x69, 0x0D};
 }  // namespace

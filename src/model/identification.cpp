@@ -3,13 +3,13 @@
 
 #include "link/controllerlink.h"
 #include "link/linkresult.h"
+#include "model/commandbytes.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::model {
 
 namespace {
 
-constexpr uint8_t kIdentifyCommand = 0x56;
 constexpr uint8_t kFirmwareVersionCommand = 0x76;
 constexpr uint8_t kCustomConfigurationCommand = 0x99;
 constexpr int kQueryTries = 3;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace korvex::model {
+
+// The controller's answer to it names its model (low six bits), which both identification
+// and the capacitive command go by.
+inline constexpr uint8_t kIdentifyCommand = 0x56;
+
+}  // namespace korvex::model
