@@ -10,7 +10,6 @@ namespace korvex::model {
 
 namespace {
 
-constexpr uint8_t kFirmwareVersionCommand = 0x76;
 constexpr uint8_t kCustomConfigurationCommand = 0x99;
 constexpr int kQueryTries = 3;
 constexpr uint8_t kErrorStateVersion = 254;

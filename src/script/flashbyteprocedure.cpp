@@ -1,6 +1,7 @@
 #include <array>
 #include <ostream>
 
+#include "model/commandbytes.h"
 #include "script/flashfile.h"
 #include "script/flashfileload.h"
 #include "script/flashoutput.h"
@@ -12,7 +13,6 @@ namespace {
 
 namespace control = bootloader_control;
 
-constexpr uint8_t kVersionQuery = 0x76;
 constexpr uint8_t kCheckSeed = 0x48;
 constexpr size_t kFrameSize = 67;
 constexpr size_t kFrameDataOffset = 3;
@@ -149,7 +149,7 @@ std::optional<int32_t> flashFileByBytes(const std::string &fileName, FlashTransp
     if (console.debugLevel > 0) {
         writeFormatted(console.out, "Update for Version: 0x%02X\n", fileVersion);
     }
-    const uint8_t controllerVersion = transport.sendByte(kVersionQuery);
+    const uint8_t controllerVersion = transport.sendByte(model::kFirmwareVersionCommand);
     if (console.debugLevel > 0) {
         writeFormatted(console.out, "Controller Version: 0x%02X\n", controllerVersion);
     }

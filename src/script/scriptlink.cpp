@@ -5,14 +5,16 @@
 
 #include "link/ioctlcodes.h"
 #include "link/littleendian.h"
+#include "model/commandbytes.h"
 #include "model/qwdriverinterface.h"
 
 namespace korvex::script {
 
 namespace {
 
+using model::kFirmwareVersionCommand;
+
 constexpr uint8_t kNoReply = 0xCC;
-constexpr uint8_t kFirmwareVersionCommand = 0x76;
 constexpr size_t kByteReplySize = 115;
 constexpr size_t kRamReplySize = 200;
 constexpr size_t kCommandScanLength = 10;
