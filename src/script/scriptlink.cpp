@@ -12,8 +12,6 @@ namespace korvex::script {
 
 namespace {
 
-using model::kFirmwareVersionCommand;
-
 constexpr uint8_t kNoReply = 0xCC;
 constexpr size_t kByteReplySize = 115;
 constexpr size_t kRamReplySize = 200;
@@ -56,7 +54,7 @@ int32_t ScriptLink::open() {
         // Wakes the controller's byte protocol; the answer does not matter.
         uint8_t reply[kByteReplySize] = {};
         size_t capacity = sizeof reply;
-        deviceModel_.exchangeHidBytes(&kFirmwareVersionCommand, 1, reply, capacity);
+        deviceModel_.exchangeHidBytes(&model::kFirmwareVersionCommand, 1, reply, capacity);
     }
     return deviceModel_.hidControllerCount();
 }
